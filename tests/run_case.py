@@ -1,0 +1,122 @@
+#!/usr/bin/env python3
+"""Runs one end-to-end case and compares what the program printed and wrote.
+
+A case is a folder:
+  args              the command line after the program name, in shell words
+                    (the program runs as word 0 under its plain name)
+  prepare.sh        optional; run with bash in the work folder before the program
+  expected.stdout   expected standard output (missing: must be empty)
+  expected.stderr   expected standard error (missing: must be empty)
+  expected.status   expected exit status (missing: 0)
+  expected.pddl2pl.pl
+                    optional; the expected pddl2pl.pl in the work folder
+Every other file of the folder is copied into a fresh temporary work folder,
+which is the program's working directory.
+
+Bytes are compared exactly, except for what differs from run to run: the
+build date of the banner and the seconds and percentages of timing lines.
+
+With UPDATE_EXPECTED=1 the actual results are written as the expectations.
+"""
+import os
+import re
+import shlex
+import shutil
+import subprocess
+import sys
+import tempfile
+
+EXPECTED = ("expected.stdout", "expected.stderr", "expected.status", "expected.pddl2pl.pl")
+TIMEOUT = 120
+
+_NUMBER = rb"-?(?:\d+\.\d+|nan|inf)"
+_MASKS = [
+    (re.compile(rb"(Built date: )[^\n]*"), rb"\1<date>"),
+    (re.compile(rb"(Initial Computation Time: )" + _NUMBER), rb"\1<t>"),
+    (re.compile(rb"^(Total time: |  Reading: |  Preprocessing: |  Search: )([^\n]*)", re.M),
+     lambda m: m.group(1) + re.sub(_NUMBER, b"<t>", m.group(2))),
+]
+
+
+def mask(data: bytes) -> bytes:
+    for pattern, replacement in _MASKS:
+        data = pattern.sub(replacement, data)
+    return data
+
+
+def read(path, default=b""):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except FileNotFoundError:
+        return default
+
+
+def show(title, data):
+    sys.stdout.write(f"--- {title} ---\n")
+    sys.stdout.write(data.decode("utf-8", "replace"))
+    if data and not data.endswith(b"\n"):
+        sys.stdout.write("\n<no final newline>\n")
+
+
+def main():
+    program, case = sys.argv[1], os.path.abspath(sys.argv[2])
+    words = shlex.split(read(os.path.join(case, "args")).decode())
+    name = os.path.basename(program)
+    update = os.environ.get("UPDATE_EXPECTED") == "1"
+
+    with tempfile.TemporaryDirectory(prefix=f"{name}-case-") as work:
+        for entry in os.listdir(case):
+            if entry in EXPECTED or entry == "args":
+                continue
+            src = os.path.join(case, entry)
+            if os.path.isdir(src):
+                shutil.copytree(src, os.path.join(work, entry))
+            else:
+                shutil.copy(src, work)
+        if os.path.exists(os.path.join(case, "prepare.sh")):
+            subprocess.run(["bash", "prepare.sh"], cwd=work, check=True)
+
+        proc = subprocess.run([name] + words, executable=program, cwd=work,
+                              stdin=subprocess.DEVNULL, capture_output=True, timeout=TIMEOUT)
+        actual = {
+            "expected.stdout": proc.stdout,
+            "expected.stderr": proc.stderr,
+            "expected.status": f"{proc.returncode}\n".encode(),
+        }
+        pl = os.path.join(work, "pddl2pl.pl")
+        if os.path.exists(os.path.join(case, "expected.pddl2pl.pl")) or (update and name == "approxplan"):
+            actual["expected.pddl2pl.pl"] = read(pl, None) if os.path.isfile(pl) else None
+
+    if update:
+        for key, data in actual.items():
+            path = os.path.join(case, key)
+            if data is None or (not data and key == "expected.stderr"):
+                if os.path.exists(path):
+                    os.remove(path)
+                continue
+            with open(path, "wb") as f:
+                f.write(data)
+        return 0
+
+    failed = False
+    for key, data in actual.items():
+        default = b"0\n" if key == "expected.status" else b""
+        want = read(os.path.join(case, key), default)
+        got = data if data is not None else b"<file not written>\n"
+        if key == "expected.status":
+            want, got = want.strip(), got.strip()
+        if mask(want) != mask(got):
+            failed = True
+            sys.stdout.write(f"MISMATCH in {key[len('expected.'):]}\n")
+            show("expected", want)
+            show("actual", got)
+    if proc.returncode < 0 or b"Sanitizer" in proc.stderr:
+        failed = True
+        sys.stdout.write(f"program died (status {proc.returncode})\n")
+        show("stderr", proc.stderr)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
