@@ -1,0 +1,37 @@
+#include "action.h"
+
+#include "planner.h"
+#include "state.h"
+
+void Action::add_effect(Literals head, Literals body)
+{
+    Effect e;
+    e.set_head(std::move(head));
+    e.set_body(std::move(body));
+    m_effects.push_back(std::move(e));
+}
+
+bool Action::is_executable(const State* s) const
+{
+    for (const Literals& condition : m_imposs) {
+        if (condition.empty())
+            return false;
+        const Literals negated = m_planner->negate(condition);
+        if (!s->intersect(&negated))
+            return false;  // the condition may hold
+    }
+    if (m_execs.empty())
+        return true;
+    for (const Literals& condition : m_execs)
+        if (s->includes(&condition))
+            return true;
+    return false;
+}
+
+bool Action::is_executable(const CState* cs) const
+{
+    for (const State* s : *cs->get_states())
+        if (!is_executable(s))
+            return false;
+    return true;
+}

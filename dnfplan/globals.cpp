@@ -1,0 +1,5 @@
+// The process-wide reader and timer, created before main runs (reader first).
+#include "globals.h"
+
+Reader reader;
+Timer timer;

@@ -1,0 +1,153 @@
+// States and belief states of dnfplan.
+//
+// A State is a partial state: the literals known to hold, as a bit set over
+// all literal numbers. Once interned in the planner's state table
+// (m_allocated) a state is shared by many belief states and never changed
+// again; only temporaries of a successor computation are modified. The cached
+// values (hash, goal count) are -1 until first read and never invalidated, so
+// a state is complete before any of them is read.
+//
+// Every State gets a creation serial number (copies included, never reused).
+// Belief states order their members by it, which is the order that addresses
+// of a bump allocator would give; this makes output and tie-breaks the same on
+// every machine.
+//
+// A CState is a belief state: a set of interned states plus what the search
+// needs (heuristic caches, plan length, producing action and predecessor).
+// It does not own its states.
+#pragma once
+
+#include "define.h"
+
+#include <boost/dynamic_bitset.hpp>
+
+#include <cstdint>
+#include <queue>
+#include <set>
+#include <vector>
+
+class Planner;
+class Action;
+
+using Bitset = boost::dynamic_bitset<>;
+
+class State {
+public:
+    explicit State(Planner* planner);
+    // A new temporary holding the given literals, with empty pending effects.
+    State(Planner* planner, const Bitset& literals);
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+
+    // Compares the literal sets as unsigned numbers, literal 0 least significant.
+    bool operator<(const State& other) const { return m_L < other.m_L; }
+
+    bool holds(Literal l) const { return m_L.test(l); }
+    // True when at least one literal of the set holds.
+    bool intersect(const Literals* literals) const;
+    // True when every literal of the set holds.
+    bool includes(const Literals* literals) const;
+    bool includes(const Bitset& literals) const { return literals.is_subset_of(m_L); }
+    bool includes(const State* other) const { return other->m_L.is_subset_of(m_L); }
+    // A goal clause (disjunction) is satisfied when one of its literals holds.
+    bool satisfies(const Literals* clause) const { return intersect(clause); }
+    void insert(const Literals* literals);
+    void set(Literal l) { m_L.set(l); }
+
+    // Whether every goal clause is satisfied; fills m_gd_sat on first call.
+    bool goal_satisfied();
+    // Sum of (i+1)^2 over the set literals i, low 14 bits.
+    int hash();
+    void print() const;
+
+    const Bitset& get_literals() const { return m_L; }
+    const Bitset& get_gd_sat() const { return m_gd_sat; }
+    std::uint64_t get_serial() const { return m_serial; }
+    bool is_allocated() const { return m_allocated; }
+    void set_allocated() { m_allocated = true; }
+
+    // Pending effect literals of a successor computation.
+    const Literals* get_ef() const { return &m_EF; }
+    void add_ef(const Literals* literals) { m_EF.insert(literals->begin(), literals->end()); }
+    void set_ef(const Literals& literals) { m_EF = literals; }
+    void clear_ef() { m_EF.clear(); }
+    // Makes every pending literal hold, in increasing order (the later of two
+    // complementary literals wins).
+    void apply_ef();
+
+private:
+    Bitset m_L;
+    Literals m_EF;
+    Planner* m_planner;  // not owned
+    Bitset m_gd_sat;     // bit i: goal clause i is satisfied
+    bool m_allocated = false;
+    int m_hvalue = -1;  // never computed by dnfplan
+    int m_gsatisfied = -1;
+    int m_hash = -1;
+    std::uint64_t m_serial;
+};
+
+// Member order of belief states: creation order of the states.
+struct StateSerialLess {
+    bool operator()(const State* a, const State* b) const { return a->get_serial() < b->get_serial(); }
+};
+
+using StateSet = std::set<State*, StateSerialLess>;
+
+class CState {
+public:
+    CState() = default;
+
+    // Lexicographic over the member sequences; a proper prefix is smaller.
+    bool operator<(const CState& other) const;
+
+    // Runs the goal test on every member (filling each member's clause bits).
+    bool goal_satisfied();
+    // Goal clauses satisfied in every member; goal_satisfied must have run.
+    int hvalue();
+    // Sum over members of the squared number of unsatisfied clauses.
+    int hgvalue();
+    int hash() const;
+    void print() const;
+    // The actions from the initial belief state to this one, oldest first.
+    void print_plan() const;
+
+    const StateSet* get_states() const { return &m_states; }
+    StateSet* get_states() { return &m_states; }
+    void insert(State* s) { m_states.insert(s); }
+    std::size_t size() const { return m_states.size(); }
+
+    int get_plan_length() const { return m_plan_length; }
+    void set_plan_length(const int& length) { m_plan_length = length; }
+    const Action* get_action() const { return m_action; }
+    void set_action(const Action* action) { m_action = action; }
+    const CState* get_previous_cstate() const { return m_previous_cstate; }
+    void set_previous_cstate(const CState* previous) { m_previous_cstate = previous; }
+
+private:
+    StateSet m_states;
+    int m_hvalue = -1;
+    int m_hcvalue = -1;  // never computed by dnfplan
+    int m_hgvalue = -1;
+    int m_plan_length = 0;
+    const Action* m_action = nullptr;
+    const CState* m_previous_cstate = nullptr;
+};
+
+struct StateComp {
+    bool operator()(const State* a, const State* b) const { return *a < *b; }
+};
+
+struct CStateComp {
+    bool operator()(const CState* a, const CState* b) const { return *a < *b; }
+};
+
+// Open-list order: more clauses satisfied everywhere first, then fewer
+// states, then a smaller sum of squared shortfalls. Answers "a after b".
+struct PriotizedCState {
+    bool operator()(CState* a, CState* b) const;
+};
+
+using StateTable = std::set<State*, StateComp>;
+using CStateTable = std::set<CState*, CStateComp>;
+using PriorityCStateQueue = std::priority_queue<CState*, std::vector<CState*>, PriotizedCState>;
