@@ -1,0 +1,4 @@
+#include "globals.h"
+
+Reader reader;
+Timer timer;
