@@ -1,0 +1,148 @@
+// Dense literal sets for the hot paths of the approximation planner.
+//
+// Bit l of the set stands for literal l, so fluent k occupies the adjacent bits
+// 2k (positive) and 2k+1 (negative) and complements are one bit swap apart.
+// Sets of different word counts compare as if the shorter one were padded with
+// zero words; that lets the planner's first empty state, made before the
+// literals are numbered, meet empty states made later.
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "define.h"
+
+class LiteralBits {
+public:
+    using Word = std::uint64_t;
+    static constexpr unsigned WORD_BITS = 64;
+
+    LiteralBits() = default;
+    explicit LiteralBits(std::size_t words) : m_words(words, 0) {}
+
+    static std::size_t words_for(std::size_t literal_count)
+    {
+        return (literal_count + WORD_BITS - 1) / WORD_BITS;
+    }
+
+    std::size_t word_count() const { return m_words.size(); }
+    Word word(std::size_t i) const { return i < m_words.size() ? m_words[i] : 0; }
+    Word& word_ref(std::size_t i) { return m_words[i]; }
+
+    bool contains(Literal l) const
+    {
+        const std::size_t i = l / WORD_BITS;
+        return i < m_words.size() && ((m_words[i] >> (l % WORD_BITS)) & 1u);
+    }
+
+    void insert(Literal l)
+    {
+        const std::size_t i = l / WORD_BITS;
+        if (i >= m_words.size())
+            m_words.resize(i + 1, 0);
+        m_words[i] |= Word{1} << (l % WORD_BITS);
+    }
+
+    void insert(const Literals& ls)
+    {
+        for (Literal l : ls)
+            insert(l);
+    }
+
+    bool includes(const Literals& ls) const
+    {
+        for (Literal l : ls)
+            if (!contains(l))
+                return false;
+        return true;
+    }
+
+    bool intersects(const Literals& ls) const
+    {
+        for (Literal l : ls)
+            if (contains(l))
+                return true;
+        return false;
+    }
+
+    std::size_t count() const
+    {
+        std::size_t n = 0;
+        for (Word w : m_words)
+            n += static_cast<std::size_t>(std::popcount(w));
+        return n;
+    }
+
+    // Calls f(l) for every literal l in ascending order.
+    template <class F>
+    void for_each(F&& f) const
+    {
+        for (std::size_t i = 0; i < m_words.size(); ++i) {
+            Word w = m_words[i];
+            while (w) {
+                const unsigned b = static_cast<unsigned>(std::countr_zero(w));
+                f(static_cast<Literal>(i * WORD_BITS + b));
+                w &= w - 1;
+            }
+        }
+    }
+
+    Literals to_literals() const
+    {
+        Literals out;
+        for_each([&](Literal l) { out.insert(out.end(), l); });
+        return out;
+    }
+
+    // The word with every literal replaced by its complement (adjacent bits swapped).
+    static Word complements(Word w)
+    {
+        constexpr Word EVEN = 0x5555555555555555ull;
+        return ((w & EVEN) << 1) | ((w >> 1) & EVEN);
+    }
+
+    bool operator==(const LiteralBits& o) const
+    {
+        const std::size_t n = std::max(m_words.size(), o.m_words.size());
+        for (std::size_t i = 0; i < n; ++i)
+            if (word(i) != o.word(i))
+                return false;
+        return true;
+    }
+
+    // Lexicographic order of the ascending literal sequences, a proper prefix
+    // being smaller. The set that holds the smallest literal of the symmetric
+    // difference is the smaller one, unless the other set ends before it.
+    bool operator<(const LiteralBits& o) const
+    {
+        const std::size_t n = std::max(m_words.size(), o.m_words.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            const Word a = word(i);
+            const Word b = o.word(i);
+            if (a == b)
+                continue;
+            const Word lowest = (a ^ b) & (~(a ^ b) + 1);
+            const Word above = ~((lowest << 1) - 1);  // bits strictly above lowest
+            const bool in_this = (a & lowest) != 0;
+            // The set without the differing literal is smaller exactly when it
+            // still has a literal after it.
+            const LiteralBits& other = in_this ? o : *this;
+            const Word other_word = in_this ? b : a;
+            bool other_continues = (other_word & above & ~(lowest)) != 0;
+            if (lowest == (Word{1} << (WORD_BITS - 1)))
+                other_continues = false;
+            for (std::size_t j = i + 1; !other_continues && j < other.m_words.size(); ++j)
+                other_continues = other.m_words[j] != 0;
+            // in_this: this holds the differing literal; this is smaller when
+            // the other set continues beyond it.
+            return in_this ? other_continues : !other_continues;
+        }
+        return false;
+    }
+
+private:
+    std::vector<Word> m_words;
+};

@@ -1,0 +1,119 @@
+#include "state.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "action.h"
+#include "planner.h"
+
+std::uint64_t State::s_next_serial = 0;
+
+State::State(const Planner* planner)
+    : m_L(LiteralBits::words_for(planner->m_literals.size())), m_planner(planner), m_serial(s_next_serial++)
+{
+}
+
+void State::closure()
+{
+    const StaticLaws& laws = m_planner->m_statics;
+    bool grew = true;
+    while (grew) {
+        grew = false;
+        for (const Effect& law : laws) {
+            if (!m_L.includes(*law.get_body()))
+                continue;
+            for (Literal l : *law.get_head()) {
+                if (!m_L.contains(l)) {
+                    m_L.insert(l);
+                    grew = true;
+                }
+            }
+        }
+    }
+}
+
+bool State::goal_satisfied()
+{
+    if (m_gsatisfied == -1)
+        m_gsatisfied = m_L.includes(m_planner->m_goal) ? 1 : 0;
+    return m_gsatisfied == 1;
+}
+
+int State::hvalue()
+{
+    if (m_hvalue == -1) {
+        int n = 0;
+        for (Literal l : m_planner->m_closed_goal)
+            if (m_L.contains(l))
+                ++n;
+        m_hvalue = n;
+    }
+    return m_hvalue;
+}
+
+void State::print() const
+{
+    std::fputc('{', stdout);
+    bool first = true;
+    m_L.for_each([&](Literal l) {
+        if (!first)
+            std::fputc(',', stdout);
+        first = false;
+        m_planner->print(l);
+    });
+    std::fputc('}', stdout);
+}
+
+bool CState::operator<(const CState& c) const
+{
+    return std::lexicographical_compare(
+        m_states.begin(), m_states.end(), c.m_states.begin(), c.m_states.end(),
+        [](const State* a, const State* b) { return a->get_serial() < b->get_serial(); });
+}
+
+void CState::insert(State* s)
+{
+    // Successors usually arrive in ascending serial order, so look from the back.
+    auto pos = m_states.end();
+    while (pos != m_states.begin() && (*(pos - 1))->get_serial() > s->get_serial())
+        --pos;
+    if (pos != m_states.begin() && *(pos - 1) == s)
+        return;
+    m_states.insert(pos, s);
+}
+
+bool CState::goal_satisfied()
+{
+    for (State* s : m_states)
+        if (!s->goal_satisfied())
+            return false;
+    return true;
+}
+
+int CState::hvalue()
+{
+    if (m_hvalue == -1)
+        m_hvalue = m_states.front()->hvalue();
+    return m_hvalue;
+}
+
+void CState::print() const
+{
+    std::fputs("<{", stdout);
+    for (std::size_t i = 0; i < m_states.size(); ++i) {
+        if (i > 0)
+            std::fputc(',', stdout);
+        m_states[i]->print();
+    }
+    std::printf("},%d>", m_hvalue);
+}
+
+void CState::print_plan() const
+{
+    std::vector<const CState*> chain;
+    for (const CState* c = this; c != nullptr; c = c->m_previous_cstate)
+        chain.push_back(c);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        if ((*it)->m_action != nullptr)
+            std::printf("%d: %s\n", (*it)->m_plan_length, (*it)->m_action->get_name().c_str());
+}
