@@ -43,7 +43,7 @@ Planner::Planner(Reader* reader, Timer* timer) : m_reader(reader), m_timer(timer
     m_states.insert(new State(this));
 }
 
-Planner::~Planner() = default;
+Planner::~Planner() { release_states(); }
 
 void Planner::read_options(int argc, char* argv[])
 {
@@ -84,22 +84,19 @@ bool Planner::main()
     std::cout << "Converting pddl to pl\n";
     convert_pddl_to_pl();
 
-    // ---- Grounding, building and search/execution: enable each call here
-    // ---- once its definition exists.
     m_timer->start(BUILD_SLOT);
-    // grounding();
-    // build();
+    grounding();
+    build();
     m_timer->end(BUILD_SLOT);
 
     if (m_task == SEARCH) {
         m_timer->start(SEARCH_SLOT);
-        // search();
+        search();
         m_timer->end(SEARCH_SLOT);
     }
     else {
-        // execute();
+        execute();
     }
-    // ---- end of the phases still to be enabled
 
     std::cout << "\n";
     std::cout.flush();
