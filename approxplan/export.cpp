@@ -36,7 +36,8 @@ std::string head_args(const TermList& params)
         if (!first)
             out += ",";
         first = false;
-        out += " " + strvar(p.m_name);
+        out += " ";
+        out += strvar(p.m_name);
     }
     return out + ")";
 }
@@ -44,7 +45,9 @@ std::string head_args(const TermList& params)
 // The type atom of one parameter; several types ("either") form a disjunction.
 std::string type_atom(const Term& p)
 {
-    const std::string var = "(" + strvar(p.m_name) + ")";
+    std::string var = "(";
+    var += strvar(p.m_name);
+    var += ")";
     if (p.m_types.empty())
         return strlowercase("object") + var;
     if (p.m_types.size() == 1)

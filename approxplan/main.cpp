@@ -13,7 +13,7 @@ int main(int argc, char* argv[])
     planner.m_complete_init = false;
 
     if (argc <= 1)
-        print_usage(argv[0]);
+        print_usage(argc == 1 ? argv[0] : "approxplan");
     planner.read_options(argc, argv);
 
     if (std::freopen(argv[1], "r", stdin) == nullptr) {

@@ -2,10 +2,11 @@
    Rules only; every action is one call into parse_actions.cpp.
    Naming: t_ union fields; tokens in the order of the scanner's token table,
    so their codes are fixed from 258 on.
-   Conflicts are left to bison's defaults (shift; the earlier rule on a
-   reduce/reduce): "(not atom)" is always the negated-atom form, and an
-   "(and ...)" or "(forall ...)" that could be a goal description or a formula
-   is read as a goal description first. Both readings build the same nodes. */
+   Its two shift/reduce and two reduce/reduce conflicts are left to bison's
+   defaults (shift; the earlier rule of a reduce/reduce): "(not atom)" is
+   always the negated-atom form, and an "(and ...)" or "(forall ...)" that
+   could be a goal description or a formula is read as a goal description
+   first. Both readings build the same nodes. */
 
 %code requires {
 #include <string>
