@@ -96,7 +96,7 @@ void write_fact_node(const Formula* f, Writer self, Writer oneof, std::string& o
     case OP_WHEN:
         out += f->m_type == OP_AND ? "vek_and( " : f->m_type == OP_OR ? "vek_or( " : "vek_when( ";
         write(f->m_left, self, out);
-        if (f->m_left != nullptr)
+        if (f->m_left != nullptr && f->m_right != nullptr)
             out += ", ";
         write(f->m_right, self, out);
         out += ")";
@@ -164,9 +164,12 @@ void Formula::print_pl(std::string& out) const
     }
     if (m_left == nullptr && m_right == nullptr)
         return;
+    // The separator needs both operands: the literal list of a conditional
+    // effect, (and l1), is OP_AND(l1, null) and must not end in ", ".
     out += "( ";
     write(m_left, write_pl, out);
-    if (m_left != nullptr && (m_type == OP_AND || m_type == OP_OR || m_type == OP_WHEN))
+    if (m_left != nullptr && m_right != nullptr &&
+        (m_type == OP_AND || m_type == OP_OR || m_type == OP_WHEN))
         out += ", ";
     write(m_right, write_pl, out);
     out += ")";
@@ -182,6 +185,28 @@ void Formula::print_goal(std::string& out) const
     write_facts(this, ").\nplan_goal(", goal_node, out);
 }
 
+// Parts that write nothing (a one-of inside a one-of, a disjunction inside a
+// conjunctive alternative) leave no separator behind, so the list stays a
+// well-formed Prolog list.
+namespace {
+
+void append_joined(std::string& out, const std::string& left, const std::string& right)
+{
+    out += left;
+    if (!left.empty() && !right.empty())
+        out += ", ";
+    out += right;
+}
+
+std::string text_of(const Formula* f, Writer writer)
+{
+    std::string text;
+    write(f, writer, text);
+    return text;
+}
+
+}  // namespace
+
 void Formula::print_oneof(std::string& out) const
 {
     switch (m_type) {
@@ -190,29 +215,25 @@ void Formula::print_oneof(std::string& out) const
         break;
     case OP_AND:
         out += "[";
-        write(m_left, write_oneof_and, out);
-        write(m_right, write_oneof_and, out);
+        append_joined(out, text_of(m_left, write_oneof_and), text_of(m_right, write_oneof_and));
         out += "]";
         break;
     case OP_ONEOF:
         break;
+    case OP_OR:
+        append_joined(out, text_of(m_left, write_oneof), text_of(m_right, write_oneof));
+        break;
     default:
-        write(m_left, write_oneof, out);
-        if (m_left != nullptr && m_type == OP_OR)
-            out += ", ";
-        write(m_right, write_oneof, out);
+        out += text_of(m_left, write_oneof);
+        out += text_of(m_right, write_oneof);
         break;
     }
 }
 
 void Formula::print_oneof_and(std::string& out) const
 {
-    if (m_type == OP_AND) {
-        write(m_left, write_oneof_and, out);
-        write(m_right, write_oneof_and, out);
-        out += ", ";
-    }
-    else if (m_type == OP_ATOM) {
+    if (m_type == OP_AND)
+        append_joined(out, text_of(m_left, write_oneof_and), text_of(m_right, write_oneof_and));
+    else if (m_type == OP_ATOM)
         out += literal_pl();
-    }
 }

@@ -1,0 +1,2 @@
+(define (domain nothing))
+(define (problem none) (:domain nothing) (:init (and)) (:goal (and)))

@@ -1,0 +1,5 @@
+(define (domain zoo)
+  (:requirements :typing)
+  (:types animal)
+  (:predicates (fed ?a - animal) (in ?a - animal ?c - cage)))
+(define (problem p) (:domain zoo) (:objects x - animal) (:init (and)) (:goal (fed x)))

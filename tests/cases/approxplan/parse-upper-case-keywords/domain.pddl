@@ -1,0 +1,2 @@
+; Keywords are lower case only: DEFINE is a name here.
+(DEFINE (DOMAIN shout))
