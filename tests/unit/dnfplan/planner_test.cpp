@@ -207,3 +207,33 @@ TEST(Successor, SplittingPendingEffectsAndSubsumption)
     // Two members that become equal are one interned state.
     EXPECT_EQ(successor(2, {{"s"}, {"-s"}}), "<{{-3}}>");
 }
+
+TEST(Successor, SubsumptionCheckDecidesOnceFromItsCounters)
+{
+    const char* domain =
+        "fluent a, b;\n"
+        "set causes a, b;\n"  // four complete states collapse into one
+        "keep causes a if a;\n"  // changes nothing
+        "initially a;\n";
+    auto run = [&](int collapses, int keeps) {
+        return capture_stdout([&] {
+            Fixture fx(domain);
+            Planner& planner = *fx.planner;
+            const ActionList& a = *planner.get_actions();
+            CState four;
+            for (auto names : {std::initializer_list<const char*>{"a", "b"}, {"a", "-b"}, {"-a", "b"},
+                               {"-a", "-b"}})
+                four.insert(planner.add_state(fx.state(names)));
+            for (int i = 0; i < collapses; ++i)
+                delete planner.next_cstate(&four, &a[0]);
+            for (int i = 0; i < keeps; ++i)
+                delete planner.next_cstate(&four, &a[1]);
+        });
+    };
+    // Every collapse makes three tests that all succeed: the check stays on.
+    EXPECT_EQ(run(2000, 0), "count = 501 < times = 501\nCheck, count = 5001, times = 5001\n");
+    // 300 successes are one in twenty of 5001 tests: the check stays on.
+    EXPECT_EQ(run(100, 1000), "count = 300 < times = 501\nCheck, count = 300, times = 5001\n");
+    // 180 are fewer: the check is switched off at the final decision.
+    EXPECT_EQ(run(60, 1000), "count = 180 < times = 501\nNo check, count = 180 < times = 5001\n");
+}

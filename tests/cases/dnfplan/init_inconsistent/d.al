@@ -1,0 +1,3 @@
+fluent a, b;
+initially b | a, -a;
+initially a, -a | b, -b;

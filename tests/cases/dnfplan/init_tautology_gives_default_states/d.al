@@ -1,0 +1,3 @@
+fluent a, b;
+initially b | -b;
+goal a;

@@ -1,0 +1,2 @@
+fluent a, b;
+initially a | (b, -c);

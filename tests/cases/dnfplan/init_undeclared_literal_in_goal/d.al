@@ -1,0 +1,3 @@
+fluent a;
+initially a;
+goal a | b;

@@ -1,0 +1,3 @@
+fluent a;
+go causes a if -g;
+initially a;

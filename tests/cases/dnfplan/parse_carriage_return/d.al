@@ -1,0 +1,2 @@
+fluent a;
+initially a;

@@ -1,0 +1,44 @@
+% 40 complete states over six fluents; idle changes nothing, so no state
+% subsumes another and the subsumption check switches itself off.
+fluent x0, x1, x2, x3, x4, x5;
+idle causes x0 if x0;
+initially -x0, -x1, -x2, -x3, -x4, -x5
+        | -x0, -x1, -x2, -x3, -x4, x5
+        | -x0, -x1, -x2, -x3, x4, -x5
+        | -x0, -x1, -x2, -x3, x4, x5
+        | -x0, -x1, -x2, x3, -x4, -x5
+        | -x0, -x1, -x2, x3, -x4, x5
+        | -x0, -x1, -x2, x3, x4, -x5
+        | -x0, -x1, -x2, x3, x4, x5
+        | -x0, -x1, x2, -x3, -x4, -x5
+        | -x0, -x1, x2, -x3, -x4, x5
+        | -x0, -x1, x2, -x3, x4, -x5
+        | -x0, -x1, x2, -x3, x4, x5
+        | -x0, -x1, x2, x3, -x4, -x5
+        | -x0, -x1, x2, x3, -x4, x5
+        | -x0, -x1, x2, x3, x4, -x5
+        | -x0, -x1, x2, x3, x4, x5
+        | -x0, x1, -x2, -x3, -x4, -x5
+        | -x0, x1, -x2, -x3, -x4, x5
+        | -x0, x1, -x2, -x3, x4, -x5
+        | -x0, x1, -x2, -x3, x4, x5
+        | -x0, x1, -x2, x3, -x4, -x5
+        | -x0, x1, -x2, x3, -x4, x5
+        | -x0, x1, -x2, x3, x4, -x5
+        | -x0, x1, -x2, x3, x4, x5
+        | -x0, x1, x2, -x3, -x4, -x5
+        | -x0, x1, x2, -x3, -x4, x5
+        | -x0, x1, x2, -x3, x4, -x5
+        | -x0, x1, x2, -x3, x4, x5
+        | -x0, x1, x2, x3, -x4, -x5
+        | -x0, x1, x2, x3, -x4, x5
+        | -x0, x1, x2, x3, x4, -x5
+        | -x0, x1, x2, x3, x4, x5
+        | x0, -x1, -x2, -x3, -x4, -x5
+        | x0, -x1, -x2, -x3, -x4, x5
+        | x0, -x1, -x2, -x3, x4, -x5
+        | x0, -x1, -x2, -x3, x4, x5
+        | x0, -x1, -x2, x3, -x4, -x5
+        | x0, -x1, -x2, x3, -x4, x5
+        | x0, -x1, -x2, x3, x4, -x5
+        | x0, -x1, -x2, x3, x4, x5;
