@@ -96,8 +96,7 @@ TEST(Formula, CopyIsDeepButSharesPredicateNames)
             continue;
         }
         ASSERT_NE(b, nullptr);
-        if (a != from)
-            EXPECT_NE(a, b);
+        EXPECT_NE(a, b);
         EXPECT_EQ(a->m_pred, b->m_pred);
         pending.push_back({a->m_left, b->m_left});
         pending.push_back({a->m_right, b->m_right});
