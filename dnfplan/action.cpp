@@ -1,6 +1,5 @@
 #include "action.h"
 
-#include "planner.h"
 #include "state.h"
 
 void Action::add_effect(Literals head, Literals body)
@@ -16,8 +15,16 @@ bool Action::is_executable(const State* s) const
     for (const Literals& condition : m_imposs) {
         if (condition.empty())
             return false;
-        const Literals negated = m_planner->negate(condition);
-        if (!s->intersect(&negated))
+        // Ruled out when some literal of the condition is known false, i.e.
+        // the state meets negate(condition); tested without building that set.
+        bool ruled_out = false;
+        for (Literal l : condition) {
+            if (s->holds(complement(l))) {
+                ruled_out = true;
+                break;
+            }
+        }
+        if (!ruled_out)
             return false;  // the condition may hold
     }
     if (m_execs.empty())

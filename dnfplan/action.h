@@ -39,7 +39,7 @@ public:
     bool is_executable(const CState* cs) const;
 
 private:
-    const Planner* m_planner;  // not owned
+    const Planner* m_planner;  // the planner that built the action; not owned
     std::string m_name;
     ExecList m_execs;
     EffectList m_effects;

@@ -104,7 +104,9 @@ bool CState::goal_satisfied()
 
 int CState::hvalue()
 {
-    if (m_hvalue == -1) {
+    if (m_hvalue == -1 && m_states.empty()) {
+        m_hvalue = 0;
+    } else if (m_hvalue == -1) {
         auto it = m_states.begin();
         Bitset common = (*it)->get_gd_sat();
         for (++it; it != m_states.end(); ++it)
