@@ -37,7 +37,9 @@ inline std::string text_of(const Planner& p, const State* s)
     std::string out = "{";
     bool first = true;
     s->get_literals()->for_each([&](Literal l) {
-        out += (first ? "" : ",") + p.convert(l);
+        if (!first)
+            out += ",";
+        out += p.convert(l);
         first = false;
     });
     return out + "}";
@@ -48,7 +50,9 @@ inline std::string text_of(const Planner& p, const CState* c)
     std::string out = "{";
     bool first = true;
     for (const State* s : *c->get_states()) {
-        out += (first ? "" : ",") + text_of(p, s);
+        if (!first)
+            out += ",";
+        out += text_of(p, s);
         first = false;
     }
     return out + "}";
@@ -61,7 +65,9 @@ inline std::string text_of(const StringList2& dnf)
         out += "{";
         bool first = true;
         for (const std::string& l : term) {
-            out += (first ? "" : ",") + l;
+            if (!first)
+                out += ",";
+            out += l;
             first = false;
         }
         out += "}";
@@ -77,13 +83,17 @@ inline std::string text_of(const PropositionList& laws)
         out += std::string(kinds[p.n_type]) + " " + p.act_name + " [";
         bool first = true;
         for (const std::string& l : p.precond) {
-            out += (first ? "" : ",") + l;
+            if (!first)
+                out += ",";
+            out += l;
             first = false;
         }
         out += "] -> [";
         first = true;
         for (const std::string& l : p.effect) {
-            out += (first ? "" : ",") + l;
+            if (!first)
+                out += ",";
+            out += l;
             first = false;
         }
         out += "]\n";
