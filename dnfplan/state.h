@@ -21,6 +21,7 @@
 
 #include <boost/dynamic_bitset.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <queue>
 #include <set>
@@ -92,7 +93,35 @@ struct StateSerialLess {
     bool operator()(const State* a, const State* b) const { return a->get_serial() < b->get_serial(); }
 };
 
-using StateSet = std::set<State*, StateSerialLess>;
+// The member set of a belief state: distinct states in creation order, kept
+// as a sorted vector (sets are small, iterated far more often than changed,
+// and new temporaries are the newest states, so they append).
+class StateSet {
+public:
+    using iterator = std::vector<State*>::const_iterator;
+
+    iterator begin() const { return m_items.begin(); }
+    iterator end() const { return m_items.end(); }
+    std::size_t size() const { return m_items.size(); }
+    bool empty() const { return m_items.empty(); }
+    void clear() { m_items.clear(); }
+    // Adds s unless it is a member already; true when added.
+    bool insert(State* s)
+    {
+        if (m_items.empty() || StateSerialLess()(m_items.back(), s)) {
+            m_items.push_back(s);
+            return true;
+        }
+        auto at = std::lower_bound(m_items.begin(), m_items.end(), s, StateSerialLess());
+        if (*at == s)
+            return false;
+        m_items.insert(at, s);
+        return true;
+    }
+
+private:
+    std::vector<State*> m_items;
+};
 
 class CState {
 public:
