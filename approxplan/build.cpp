@@ -148,6 +148,14 @@ StringList2 Planner::build_init()
         if (n->m_right != nullptr)
             stack.push_back(n->m_right);
     }
+    // Fluents that derived rules conclude take their values from the rules,
+    // not from the closed world.
+    for (const Proposition& law : m_reader->m_propositions) {
+        if (law.n_type != STATIC)
+            continue;
+        for (const std::string& head : law.effect)
+            mentioned.insert(head[0] == '-' ? head.substr(1) : head);
+    }
     StringList completion;
     for (const std::string& fluent : m_reader->m_fluents)
         if (mentioned.count(fluent) == 0)

@@ -120,4 +120,10 @@ TEST(InitialState, CompletedInitialStateSplitsOneOfsAndClosesTheWorld)
                                    "(:init (and (unknown (p) (q)))) (:goal (and))"),
                          true, false);
     EXPECT_EQ(text_of(unknown.reader.m_init), "{-p,-q}{p}{p,q}{q}");
+
+    // A fluent that a derived rule concludes is left to the rule.
+    BuiltProblem derived(pddl_file("(:predicates (p) (d) (x)) (:derived (d) (p))",
+                                   "(:init (and (p))) (:goal (and))"),
+                         true, false);
+    EXPECT_EQ(text_of(derived.reader.m_init), "{-x,p}");
 }
