@@ -1,0 +1,15 @@
+; Static laws from derived rules: one with an empty body (base), a chain
+; listed in both orders, and one whose head contradicts the state.
+(define (domain closure)
+  (:predicates (base) (p) (q1) (r1) (q2) (r2) (s))
+  (:derived (base) (and))
+  (:derived (q1) (p))
+  (:derived (r1) (q1))
+  (:derived (r2) (q2))
+  (:derived (q2) (p))
+  (:derived (not (s)) (p))
+  (:action set-p :effect (p)))
+(define (problem closure-1)
+  (:domain closure)
+  (:init (and (p) (s)))
+  (:goal (and (r1) (r2))))

@@ -1,0 +1,7 @@
+(define (domain door)
+  (:predicates (locked) (open))
+  (:action open :precondition (not (locked)) :effect (open)))
+(define (problem door-1)
+  (:domain door)
+  (:init (and (locked)))
+  (:goal (and (open))))

@@ -1,0 +1,7 @@
+(define (domain undeclared)
+  (:predicates (p))
+  (:action go :effect (p)))
+(define (problem undeclared-1)
+  (:domain undeclared)
+  (:init (and (p) (q)))
+  (:goal (and (p))))

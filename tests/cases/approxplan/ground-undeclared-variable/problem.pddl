@@ -1,0 +1,10 @@
+; ?z is no parameter of "bad": each of its two bindings is reported and dropped.
+(define (domain variables)
+  (:predicates (p ?x) (q ?x))
+  (:action bad :parameters (?x) :precondition (p ?z) :effect (q ?x))
+  (:action good :parameters (?x) :effect (q ?x)))
+(define (problem variables-1)
+  (:domain variables)
+  (:objects a b)
+  (:init (and))
+  (:goal (and (q b))))

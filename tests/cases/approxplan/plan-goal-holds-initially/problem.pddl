@@ -1,0 +1,7 @@
+(define (domain trivial)
+  (:predicates (done))
+  (:action finish :effect (done)))
+(define (problem trivial-1)
+  (:domain trivial)
+  (:init (and (done)))
+  (:goal (and (done))))
