@@ -339,14 +339,7 @@ bool Planner::DNF(const Node* root, Terms& f)
                 } else if (annul(top.left, result)) {
                     result.clear();
                 } else {
-                    Terms both;
-                    both.reserve(top.left.size() + result.size());
-                    std::merge(std::make_move_iterator(top.left.begin()),
-                               std::make_move_iterator(top.left.end()),
-                               std::make_move_iterator(result.begin()),
-                               std::make_move_iterator(result.end()), std::back_inserter(both));
-                    both.erase(std::unique(both.begin(), both.end()), both.end());
-                    result = std::move(both);
+                    result = sorted_union(std::move(top.left), std::move(result));
                 }
             } else if (!ok) {
                 result.clear();
@@ -424,18 +417,47 @@ void Planner::merge(Terms& lf, Terms& rf, Terms& f) const
     f.erase(std::unique(f.begin(), f.end()), f.end());
 }
 
+// True when one side holds a one-literal term and the other side the
+// one-literal term of its complement. Both lists are sorted, so the one-literal
+// terms of the shorter list are looked up in the longer one by binary search:
+// a long "|" chain then costs no more than its length.
 bool Planner::annul(const Terms& lf, const Terms& rf) const
 {
-    Literals singles;
-    for (const Bitset& t : rf)
-        if (t.count() == 1)
-            singles.insert(static_cast<Literal>(t.find_first()));
-    if (singles.empty())
-        return false;
-    for (const Bitset& t : lf)
-        if (t.count() == 1 && singles.count(complement(static_cast<Literal>(t.find_first()))))
+    const bool left_shorter = lf.size() < rf.size();
+    const Terms& shorter = left_shorter ? lf : rf;
+    const Terms& longer = left_shorter ? rf : lf;
+    for (const Bitset& t : shorter) {
+        const auto first = t.find_first();
+        if (first == Bitset::npos || t.find_next(first) != Bitset::npos)
+            continue;
+        Bitset wanted(t.size());
+        wanted.set(complement(static_cast<Literal>(first)));
+        if (std::binary_search(longer.begin(), longer.end(), wanted))
             return true;
+    }
     return false;
+}
+
+Terms Planner::sorted_union(Terms a, Terms b)
+{
+    if (a.size() < b.size())
+        std::swap(a, b);
+    // Few new terms (the usual step of a long "|" chain): insert them in place.
+    if (b.size() <= 8) {
+        for (Bitset& t : b) {
+            auto at = std::lower_bound(a.begin(), a.end(), t);
+            if (at == a.end() || *at != t)
+                a.insert(at, std::move(t));
+        }
+        return a;
+    }
+    Terms both;
+    both.reserve(a.size() + b.size());
+    std::merge(std::make_move_iterator(a.begin()), std::make_move_iterator(a.end()),
+               std::make_move_iterator(b.begin()), std::make_move_iterator(b.end()),
+               std::back_inserter(both));
+    both.erase(std::unique(both.begin(), both.end()), both.end());
+    return both;
 }
 
 bool Planner::inconsistent(const Bitset& term) const

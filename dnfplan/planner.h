@@ -67,6 +67,8 @@ public:
     bool DNF(const Node* node, Terms& f);
     void merge(Terms& lf, Terms& rf, Terms& f) const;
     bool annul(const Terms& lf, const Terms& rf) const;
+    // The sorted, duplicate-free union of two sorted DNFs.
+    static Terms sorted_union(Terms a, Terms b);
     bool inconsistent(const Bitset& term) const;
     bool timeout();
     std::int64_t DNF_cost(const Node* node) const;
