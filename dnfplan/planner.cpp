@@ -2,6 +2,8 @@
 
 #include "errors.h"
 
+#include <boost/iterator/function_output_iterator.hpp>
+
 #include <algorithm>
 #include <cstdio>
 #include <iomanip>
@@ -370,7 +372,7 @@ void Planner::merge(Terms& lf, Terms& rf, Terms& f) const
         for (std::size_t j = 0; j < rf.size(); ++j) {
             if (!right_alive[j] || !rf[j].is_subset_of(lf[i]))
                 continue;
-            if (rf[j].count() == lf[i].count())
+            if (rf[j] == lf[i])  // a subset with as many literals is the same term
                 right_alive[j] = 0;
             left_alive[i] = 0;
             f.push_back(std::move(lf[i]));
@@ -462,10 +464,14 @@ Terms Planner::sorted_union(Terms a, Terms b)
 
 bool Planner::inconsistent(const Bitset& term) const
 {
-    for (auto i = term.find_first(); i != Bitset::npos; i = term.find_next(i))
-        if (i % 2 == 0 && i + 1 < term.size() && term.test(i + 1))
-            return true;
-    return false;
+    // The literals 2k and 2k+1 of a fluent always share a block, so whole
+    // blocks are tested at once: an even bit followed by its odd neighbour.
+    constexpr auto even_bits = static_cast<Bitset::block_type>(0x5555555555555555ULL);
+    bool found = false;
+    boost::to_block_range(term, boost::make_function_output_iterator([&found](Bitset::block_type b) {
+        found = found || (b & (b >> 1) & even_bits) != 0;
+    }));
+    return found;
 }
 
 // ---------------------------------------------------------------------------
