@@ -2,12 +2,32 @@
 
 #include "state.h"
 
+void Effect::set_head(Literals head)
+{
+    m_head = std::move(head);
+    m_head_list.assign(m_head.begin(), m_head.end());
+}
+
 void Effect::set_body(Literals body)
 {
     m_body = std::move(body);
     m_neg_body.clear();
     for (Literal l : m_body)
         m_neg_body.insert(complement(l));
+    m_body_list.assign(m_body.begin(), m_body.end());
+    m_neg_body_list.assign(m_neg_body.begin(), m_neg_body.end());
+}
+
+void Action::add_exec(Literals condition)
+{
+    m_exec_lists.emplace_back(condition.begin(), condition.end());
+    m_execs.push_back(std::move(condition));
+}
+
+void Action::add_imposs(Literals condition)
+{
+    m_imposs_lists.emplace_back(condition.begin(), condition.end());
+    m_imposs.push_back(std::move(condition));
 }
 
 void Action::add_effect(Literals head, Literals body)
@@ -20,7 +40,7 @@ void Action::add_effect(Literals head, Literals body)
 
 bool Action::is_executable(const State* s) const
 {
-    for (const Literals& imposs : m_imposs) {
+    for (const std::vector<Literal>& imposs : m_imposs_lists) {
         // The condition must be known not to hold: one of its literals is false in s.
         if (imposs.empty())
             return false;
@@ -34,10 +54,11 @@ bool Action::is_executable(const State* s) const
         if (!refuted)
             return false;
     }
-    if (m_execs.empty())
+    if (m_exec_lists.empty())
         return true;
-    for (const Literals& exec : m_execs)
-        if (s->includes(&exec))
+    const LiteralBits& literals = *s->get_literals();
+    for (const std::vector<Literal>& exec : m_exec_lists)
+        if (literals.includes(exec))
             return true;
     return false;
 }

@@ -24,7 +24,7 @@ class Effect {
 public:
     Effect() = default;
 
-    void set_head(Literals head) { m_head = std::move(head); }
+    void set_head(Literals head);
     // Replaces the body and derives the complements of its literals.
     void set_body(Literals body);
 
@@ -32,10 +32,18 @@ public:
     const Literals* get_body() const { return &m_body; }
     const Literals* get_neg_body() const { return &m_neg_body; }
 
+    // The same sets as ascending arrays, for the successor and closure loops.
+    const std::vector<Literal>& head_list() const { return m_head_list; }
+    const std::vector<Literal>& body_list() const { return m_body_list; }
+    const std::vector<Literal>& neg_body_list() const { return m_neg_body_list; }
+
 private:
     Literals m_head;
     Literals m_body;
     Literals m_neg_body;
+    std::vector<Literal> m_head_list;
+    std::vector<Literal> m_body_list;
+    std::vector<Literal> m_neg_body_list;
 };
 
 using EffectList = std::list<Effect>;
@@ -53,8 +61,8 @@ public:
     const ExecList* get_execs() const { return &m_execs; }
     const ExecList* get_imposs() const { return &m_imposs; }
 
-    void add_exec(Literals condition) { m_execs.push_back(std::move(condition)); }
-    void add_imposs(Literals condition) { m_imposs.push_back(std::move(condition)); }
+    void add_exec(Literals condition);
+    void add_imposs(Literals condition);
     // Appends the effect "head if body"; the head is set first.
     void add_effect(Literals head, Literals body);
 
@@ -70,6 +78,9 @@ private:
     ExecList m_execs;
     EffectList m_effects;
     ExecList m_imposs;
+    // The conditions as arrays, for the executability test.
+    std::vector<std::vector<Literal>> m_exec_lists;
+    std::vector<std::vector<Literal>> m_imposs_lists;
 };
 
 using ActionList = std::vector<Action>;

@@ -46,13 +46,15 @@ public:
         m_words[i] |= Word{1} << (l % WORD_BITS);
     }
 
-    void insert(const Literals& ls)
+    template <class Range>
+    void insert_all(const Range& ls)
     {
         for (Literal l : ls)
             insert(l);
     }
 
-    bool includes(const Literals& ls) const
+    template <class Range>
+    bool includes(const Range& ls) const
     {
         for (Literal l : ls)
             if (!contains(l))
@@ -60,7 +62,8 @@ public:
         return true;
     }
 
-    bool intersects(const Literals& ls) const
+    template <class Range>
+    bool intersects(const Range& ls) const
     {
         for (Literal l : ls)
             if (contains(l))
@@ -104,6 +107,20 @@ public:
         return ((w & EVEN) << 1) | ((w >> 1) & EVEN);
     }
 
+    // Equal sets hash alike whatever their word counts.
+    std::size_t hash() const
+    {
+        std::size_t n = m_words.size();
+        while (n > 0 && m_words[n - 1] == 0)
+            --n;
+        std::uint64_t h = 0x9e3779b97f4a7c15ull;
+        for (std::size_t i = 0; i < n; ++i) {
+            h ^= m_words[i] + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+            h *= 0xff51afd7ed558ccdull;
+        }
+        return static_cast<std::size_t>(h ^ (h >> 33));
+    }
+
     bool operator==(const LiteralBits& o) const
     {
         const std::size_t n = std::max(m_words.size(), o.m_words.size());
@@ -125,19 +142,14 @@ public:
             if (a == b)
                 continue;
             const Word lowest = (a ^ b) & (~(a ^ b) + 1);
-            const Word above = ~((lowest << 1) - 1);  // bits strictly above lowest
+            const Word above = ~((lowest << 1) - 1);  // bits strictly above lowest (none for the top bit)
             const bool in_this = (a & lowest) != 0;
-            // The set without the differing literal is smaller exactly when it
-            // still has a literal after it.
+            // The set that lacks the differing literal is the larger one,
+            // unless it ends before that literal (then it is a proper prefix).
             const LiteralBits& other = in_this ? o : *this;
-            const Word other_word = in_this ? b : a;
-            bool other_continues = (other_word & above & ~(lowest)) != 0;
-            if (lowest == (Word{1} << (WORD_BITS - 1)))
-                other_continues = false;
+            bool other_continues = ((in_this ? b : a) & above) != 0;
             for (std::size_t j = i + 1; !other_continues && j < other.m_words.size(); ++j)
                 other_continues = other.m_words[j] != 0;
-            // in_this: this holds the differing literal; this is smaller when
-            // the other set continues beyond it.
             return in_this ? other_continues : !other_continues;
         }
         return false;

@@ -43,7 +43,7 @@ Planner::Planner(Reader* reader, Timer* timer) : m_reader(reader), m_timer(timer
     m_states.insert(new State(this));
 }
 
-Planner::~Planner() { release_states(); }
+Planner::~Planner() = default;
 
 void Planner::read_options(int argc, char* argv[])
 {

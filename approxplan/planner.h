@@ -103,8 +103,6 @@ public:
     bool search();
     bool explore_once();
     bool execute();
-    // Frees the states and belief states made during the run.
-    void release_states();
 
     Semantics m_semantics = PC;
     Task m_task = SEARCH;
@@ -125,7 +123,7 @@ public:
     std::map<std::string, Literal> m_map;
     bool m_typing = false;
     StateTable m_states;
-    std::set<CState*, CStateComp> m_cstates;
+    CStateTable m_cstates;
     PriorityCStateQueue m_queue;
 
     // Derived lookup tables, filled by grounding and building.

@@ -78,16 +78,3 @@ bool Planner::execute()
     std::printf("\n");
     return true;
 }
-
-void Planner::release_states()
-{
-    while (!m_queue.empty())
-        m_queue.pop();
-    for (CState* c : m_cstates)
-        if (c != &m_init_cstate)
-            delete c;
-    m_cstates.clear();
-    for (State* s : m_states)
-        delete s;
-    m_states.clear();
-}

@@ -13,23 +13,33 @@ State::State(const Planner* planner)
 {
 }
 
-void State::closure()
+bool State::closure()
 {
     const StaticLaws& laws = m_planner->m_statics;
+    bool added = false;
     bool grew = true;
     while (grew) {
         grew = false;
         for (const Effect& law : laws) {
-            if (!m_L.includes(*law.get_body()))
+            if (!m_L.includes(law.body_list()))
                 continue;
-            for (Literal l : *law.get_head()) {
+            for (Literal l : law.head_list()) {
                 if (!m_L.contains(l)) {
                     m_L.insert(l);
                     grew = true;
                 }
             }
         }
+        added = added || grew;
     }
+    return added;
+}
+
+std::size_t State::hash_value() const
+{
+    if (m_hash == -1)
+        m_hash = static_cast<std::int64_t>(m_L.hash() & 0x7fffffffffffffffull);
+    return static_cast<std::size_t>(m_hash);
 }
 
 bool State::goal_satisfied()
@@ -69,6 +79,19 @@ bool CState::operator<(const CState& c) const
     return std::lexicographical_compare(
         m_states.begin(), m_states.end(), c.m_states.begin(), c.m_states.end(),
         [](const State* a, const State* b) { return a->get_serial() < b->get_serial(); });
+}
+
+std::size_t CState::hash_value() const
+{
+    if (m_hash == -1) {
+        std::uint64_t h = 0xcbf29ce484222325ull;
+        for (const State* s : m_states) {
+            h ^= s->get_serial();
+            h *= 0x100000001b3ull;
+        }
+        m_hash = static_cast<std::int64_t>(h & 0x7fffffffffffffffull);
+    }
+    return static_cast<std::size_t>(m_hash);
 }
 
 void CState::insert(State* s)

@@ -8,6 +8,9 @@
 // decides print order and which member gives the belief state its heuristic
 // value.
 //
+// Both tables (states, belief states) are hash sets: lookups only decide
+// identity, never an order that shows in the output.
+//
 // A CState is a belief state: its member states (by creation serial, without
 // repeats) and the search bookkeeping. It does not own its states.
 //
@@ -15,9 +18,11 @@
 // never reset; an object is complete before any of them is read.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <queue>
 #include <set>
+#include <unordered_set>
 #include <vector>
 
 #include "define.h"
@@ -41,11 +46,11 @@ public:
     bool intersect(const Literals* ls) const { return m_L.intersects(*ls); }
 
     void add(Literal l) { m_L.insert(l); }
-    void add(const Literals* ls) { m_L.insert(*ls); }
+    void add(const Literals* ls) { m_L.insert_all(*ls); }
 
     // Adds the heads of the static laws whose bodies hold, pass after pass in
-    // the order of the laws, until a pass adds nothing.
-    void closure();
+    // the order of the laws, until a pass adds nothing. True when it added a literal.
+    bool closure();
     // Every goal literal holds (cached).
     bool goal_satisfied();
     // Number of literals that belong to the closed goal (cached).
@@ -54,6 +59,8 @@ public:
     const LiteralBits* get_literals() const { return &m_L; }
     LiteralBits* get_literals() { return &m_L; }
     std::uint64_t get_serial() const { return m_serial; }
+    // Hash of the literal set (cached; read only once the state is complete).
+    std::size_t hash_value() const;
 
     // "{" literal names joined by "," "}".
     void print() const;
@@ -63,6 +70,7 @@ private:
     const Planner* m_planner;
     int m_hvalue = -1;
     int m_gsatisfied = -1;
+    mutable std::int64_t m_hash = -1;
     std::uint64_t m_serial;
 
     static std::uint64_t s_next_serial;
@@ -73,7 +81,18 @@ public:
     bool operator()(const State* a, const State* b) const { return *a < *b; }
 };
 
-using StateTable = std::set<State*, StateComp>;
+// Interning looks states up by their literal sets.
+class StateHash {
+public:
+    std::size_t operator()(const State* s) const { return s->hash_value(); }
+};
+
+class StateEqual {
+public:
+    bool operator()(const State* a, const State* b) const { return *a->get_literals() == *b->get_literals(); }
+};
+
+using StateTable = std::unordered_set<State*, StateHash, StateEqual>;
 
 class CState {
 public:
@@ -81,6 +100,9 @@ public:
 
     // Lexicographic order of the member sequences by state identity.
     bool operator<(const CState& c) const;
+    bool operator==(const CState& c) const { return m_states == c.m_states; }
+    // Hash of the member identities (cached; read once the members are complete).
+    std::size_t hash_value() const;
 
     // Adds a member; a state already present is not added again.
     void insert(State* s);
@@ -107,6 +129,7 @@ public:
 private:
     std::vector<State*> m_states;  // ascending creation serial
     int m_hvalue = -1;
+    mutable std::int64_t m_hash = -1;
     int m_plan_length = 0;
     const Action* m_action = nullptr;
     const CState* m_previous_cstate = nullptr;
@@ -116,6 +139,19 @@ class CStateComp {
 public:
     bool operator()(const CState* a, const CState* b) const { return *a < *b; }
 };
+
+// Duplicate detection of the search looks belief states up by their members.
+class CStateHash {
+public:
+    std::size_t operator()(const CState* c) const { return c->hash_value(); }
+};
+
+class CStateEqual {
+public:
+    bool operator()(const CState* a, const CState* b) const { return *a == *b; }
+};
+
+using CStateTable = std::unordered_set<CState*, CStateHash, CStateEqual>;
 
 // The open list puts the belief state with the larger heuristic value first.
 class PriotizedCState {

@@ -48,30 +48,30 @@ State* Planner::next_state_pc(State* s, const Action* a)
     // Direct effects, and the heads of the effects that may fire.
     LiteralBits possible(words);
     for (const Effect& e : *a->get_effects()) {
-        if (old.includes(*e.get_body()))
-            next.insert(*e.get_head());
-        if (!old.intersects(*e.get_neg_body()))
-            possible.insert(*e.get_head());
+        if (old.includes(e.body_list()))
+            next.insert_all(e.head_list());
+        if (!old.intersects(e.neg_body_list()))
+            possible.insert_all(e.head_list());
     }
     ns->closure();
 
     while (true) {
-        const std::size_t before = next.count();
+        bool grew = false;
         // The possibly changed literals, extended through the static laws
         // that are not known to be blocked.
         LiteralBits changed = possible;
-        bool grew = true;
-        while (grew) {
-            grew = false;
+        bool extended = true;
+        while (extended) {
+            extended = false;
             for (const Effect& law : m_statics) {
-                if (next.intersects(*law.get_neg_body()))
+                if (next.intersects(law.neg_body_list()))
                     continue;
-                for (Literal b : *law.get_body()) {
+                for (Literal b : law.body_list()) {
                     if (changed.contains(b) && !old.contains(b)) {
-                        for (Literal h : *law.get_head()) {
+                        for (Literal h : law.head_list()) {
                             if (!changed.contains(h)) {
                                 changed.insert(h);
-                                grew = true;
+                                extended = true;
                             }
                         }
                         break;
@@ -80,10 +80,13 @@ State* Planner::next_state_pc(State* s, const Action* a)
             }
         }
         // Inertia: a literal persists unless its complement may have been caused.
-        for (std::size_t i = 0; i < words; ++i)
-            next.word_ref(i) |= old.word(i) & ~LiteralBits::complements(changed.word(i));
-        ns->closure();
-        if (next.count() == before)
+        for (std::size_t i = 0; i < words; ++i) {
+            const Word persisting = old.word(i) & ~LiteralBits::complements(changed.word(i));
+            grew = grew || (persisting & ~next.word(i)) != 0;
+            next.word_ref(i) |= persisting;
+        }
+        grew = ns->closure() || grew;
+        if (!grew)
             break;
     }
     ns->closure();
@@ -101,10 +104,10 @@ State* Planner::next_state_ph(State* s, const Action* a)
     const std::size_t literals = m_literals.size();
 
     for (const Effect& e : *a->get_effects()) {
-        if (old.includes(*e.get_body()))
-            next.insert(*e.get_head());
-        if (!old.intersects(*e.get_neg_body()))
-            may.insert(*e.get_head());
+        if (old.includes(e.body_list()))
+            next.insert_all(e.head_list());
+        if (!old.intersects(e.neg_body_list()))
+            may.insert_all(e.head_list());
     }
     // Whatever is not known false, before or by a direct effect, may hold.
     for (std::size_t i = 0; i < words; ++i)
