@@ -112,7 +112,9 @@ def write_summary(out, rows):
 
 
 def gnuplot(script):
-    subprocess.run(["gnuplot"], input=script, text=True, check=True)
+    proc = subprocess.run(["gnuplot"], input=script, text=True, capture_output=True)
+    if proc.returncode != 0:
+        sys.stderr.write(proc.stderr)
 
 
 def plots(out, rows):
@@ -134,7 +136,7 @@ set output '{os.path.join(out, f'{metric}-{fam}.png')}'
 set title '{fam}: {label} against size'
 set xlabel 'size n'
 set ylabel '{label}'
-set logscale y
+set logscale xy
 set key left top
 set grid
 plot {', '.join(plot)}
