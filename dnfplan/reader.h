@@ -7,19 +7,9 @@
 #pragma once
 
 #include "define.h"
+#include "node.h"
 
 #include <string>
-
-// One node of the initial-state formula: "&" and "|" are operators with two
-// operands, any other label is a literal (its operand pointers are null).
-class Node {
-public:
-    std::string label;
-    Node* left = nullptr;
-    Node* right = nullptr;
-
-    bool is_operator() const { return label == "&" || label == "|"; }
-};
 
 class Reader {
 public:
