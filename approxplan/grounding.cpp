@@ -14,6 +14,17 @@ bool is_object_parent(const std::string& parent) { return parent == "OBJECT"; }
 
 int Planner::grounding()
 {
+    prepare_grounding();
+    m_reader->m_fluents = predicate_grounding();
+    derived_grounding();
+    action_grounding();
+    m_reader->m_goal = build_goal();
+    m_reader->m_init = build_init();
+    return 1;
+}
+
+void Planner::prepare_grounding()
+{
     const Requirements& req = m_reader->m_domain.m_requirements;
     m_typing = req.m_has_adl || req.m_has_typing;
 
@@ -39,13 +50,6 @@ int Planner::grounding()
 
     for (const Term& c : m_reader->m_domain.m_constants)
         m_reader->m_objects.push_back(c);
-
-    m_reader->m_fluents = predicate_grounding();
-    derived_grounding();
-    action_grounding();
-    m_reader->m_goal = build_goal();
-    m_reader->m_init = build_init();
-    return 1;
 }
 
 StringList Planner::predicate_grounding()

@@ -107,11 +107,14 @@ bool same_formula(const Formula* a, const Formula* b)
     return true;
 }
 
+
+}  // namespace
+
 // The alternatives of a one-of: the right operands along the or-chain under
 // it, in order. An "unknown" is stored as the chain of its formulas followed
 // by their negation; it is one formula or its negation, so it has exactly
 // those two alternatives.
-std::vector<const Formula*> oneof_alternatives(const Formula* oneof)
+std::vector<const Formula*> Planner::oneof_alternatives(const Formula* oneof)
 {
     std::vector<const Formula*> alts;
     const Formula* chain = oneof->m_left;
@@ -134,8 +137,6 @@ std::vector<const Formula*> oneof_alternatives(const Formula* oneof)
         alts.push_back(link);
     return {alts.rbegin(), alts.rend()};
 }
-
-}  // namespace
 
 void Planner::copy_formula(const Formula* from, Formula* to)
 {

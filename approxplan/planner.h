@@ -67,11 +67,17 @@ public:
     StringList2 formula_dnf(const Formula* f, bool split_oneof) const;
     static StringList2 dnf_conjunction(StringList2 a, StringList2 b);
     static StringList2 dnf_disjunction(StringList2 a, StringList2 b);
+    // The alternatives of a one-of node, in order; an "unknown" has two, the
+    // formula and its negation.
+    static std::vector<const Formula*> oneof_alternatives(const Formula* oneof);
     // Whether object obj may be bound to the parameter or quantified variable var.
     bool type_qualifies(const Term& obj, const Term& var) const;
 
     // Grounding (grounding.cpp).
     int grounding();
+    // The first step of grounding: the typing flag, the type ancestors, and
+    // the domain's constants appended to the objects.
+    void prepare_grounding();
     StringList predicate_grounding();
     void derived_grounding();
     void action_grounding();

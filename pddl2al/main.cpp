@@ -1,0 +1,49 @@
+// Entry of pddl2al: the input file as standard input, the parse, then the
+// translation, written only when all of it succeeded.
+#include <cstdio>
+#include <iostream>
+
+#include "exit_status.h"
+#include "globals.h"
+#include "planner.h"
+#include "translator.h"
+
+namespace {
+
+[[noreturn]] void usage(const char* prog_name)
+{
+    std::cout << "USAGE:\n"
+              << "  " << prog_name << " input_domain\n"
+              << "\n"
+              << "  Translate a conformant planning problem written in PDDL\n"
+              << "  (the domain followed by the problem, in one file) into\n"
+              << "  the action language and print it on standard output.\n"
+              << "EXAMPLES:\n"
+              << "  " << prog_name << " bomb.pddl > bomb.al\n"
+              << "     Translate bomb.pddl; \"dnfplan bomb.al\" then searches\n"
+              << "     for a conformant plan of the same problem.\n"
+              << "\n";
+    std::cout.flush();
+    std::exit(EXIT_INPUT_ERROR);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc != 2)
+        usage(argc >= 1 ? argv[0] : "pddl2al");
+
+    if (std::freopen(argv[1], "r", stdin) == nullptr) {
+        std::cerr << argv[0] << ": File " << argv[1] << " cannot be opened." << std::endl;
+        return EXIT_INPUT_ERROR;
+    }
+    reader.read();
+
+    Planner planner(&reader, &timer);
+    Translator translator(&planner);
+    const std::string text = translator.translate();
+    std::cout << text;
+    std::cout.flush();
+    return EXIT_OK;
+}
