@@ -1,0 +1,76 @@
+#!/usr/bin/env python3
+"""Plans of approxplan -c must reach the goal when dnfplan executes them on the translation.
+
+    cross_check.py APPROXPLAN PDDL2AL DNFPLAN FILE...
+
+For each PDDL file and each approximation (-pc, -ph), approxplan searches with
+-c; a plan it finds is translated name by name and executed with dnfplan -e on
+pddl2al's translation, whose last belief state must be marked " (GOAL)". The
+approximations conclude only what holds in every possible state, so a
+failure is a fault in one of the three programs, except on a domain with
+static laws (derived predicates): dnfplan keeps them but does not apply them
+while progressing, so there a plan that relies on a derived fact may stop;
+such a run is reported as "static" and does not fail the check.
+"""
+import re
+import subprocess
+import sys
+import tempfile
+
+
+def identifier(name):
+    """The action-language identifier pddl2al gives a ground name."""
+    ident = re.sub(r"[^A-Za-z0-9_]", "_", name)
+    if not re.match(r"[A-Za-z]", ident) or ident in (
+            "fluent", "action", "if", "causes", "executable", "impossible", "initially", "goal"):
+        ident = "x" + ident
+    return ident
+
+
+def has_static_laws(al):
+    keywords = ("fluent ", "action ", "executable ", "impossible ", "initially ", "goal ", "%")
+    return any(line and not line.startswith(keywords) and " causes " not in line
+               for line in al.splitlines())
+
+
+def plan_of(out):
+    m = re.search(r"Found a plan of length (\d+):\n((?:\d+: .*\n)*)", out)
+    if not m:
+        return None
+    return [line.split(": ", 1)[1] for line in m.group(2).splitlines()]
+
+
+def main():
+    approxplan, pddl2al, dnfplan, *files = sys.argv[1:]
+    failures = 0
+    with tempfile.TemporaryDirectory() as work:
+        for path in files:
+            translation = subprocess.run([pddl2al, path], capture_output=True, text=True, cwd=work)
+            if translation.returncode != 0:
+                print(f"FAIL {path}: pddl2al: {translation.stderr.strip()}")
+                failures += 1
+                continue
+            al = f"{work}/translation.al"
+            with open(al, "w") as f:
+                f.write(translation.stdout)
+            for semantics in ("-pc", "-ph"):
+                out = subprocess.run([approxplan, path, semantics, "-c"], capture_output=True,
+                                     text=True, cwd=work).stdout
+                plan = plan_of(out)
+                if plan is None:
+                    print(f"FAIL {path} {semantics}: approxplan found no plan")
+                    failures += 1
+                    continue
+                run = subprocess.run([dnfplan, al, "-e"] + [identifier(a) for a in plan],
+                                     capture_output=True, text=True, cwd=work).stdout
+                last = run.split("STEP ")[-1].splitlines()
+                reached = len(last) > 2 and last[0] == str(len(plan)) and last[2].endswith(" (GOAL)")
+                excused = not reached and has_static_laws(translation.stdout)
+                verdict = "ok    " if reached else "static" if excused else "FAIL  "
+                print(f"{verdict} {path} {semantics}: {' '.join(plan)}")
+                failures += not reached and not excused
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
