@@ -9,6 +9,17 @@ memory limits; wall time and peak resident memory are measured for that one
 process. A plan that was found is executed again with "-e" by the same program
 and options, and it must end in a belief state marked " (GOAL)".
 
+With --translate PDDL2AL the instance is a PDDL file that the given pddl2al
+first translates (under the same limits) for the program, normally dnfplan; a
+failed translation is recorded as an error of the job. The peak memory is
+then the larger of the translation's and the planner's.
+
+With --cross-check PDDL2AL,DNFPLAN a plan that approxplan found is also
+executed by dnfplan -e on pddl2al's translation of the instance (field
+cross_check): "goal", "static laws" when it stops on a domain with static
+laws (which dnfplan keeps but does not apply while progressing), or
+"BUG: ..." otherwise.
+
 A job whose series (same family, planner and options) already timed out or ran
 out of memory at a smaller size is skipped, so that sizes grow until the limit
 is hit, whether the jobs run one at a time or side by side.
@@ -89,6 +100,41 @@ def reaches_goal(out, plan):
         and last[2].endswith(" (GOAL)")
 
 
+def al_identifier(name):
+    """The action-language identifier pddl2al gives a ground name."""
+    ident = re.sub(r"[^A-Za-z0-9_]", "_", name)
+    if not re.match(r"[A-Za-z]", ident) or ident in (
+            "fluent", "action", "if", "causes", "executable", "impossible", "initially", "goal"):
+        ident = "x" + ident
+    return ident
+
+
+def has_static_laws(al):
+    keywords = ("fluent ", "action ", "executable ", "impossible ", "initially ", "goal ", "%")
+    return any(line and not line.startswith(keywords) and " causes " not in line
+               for line in al.splitlines())
+
+
+def cross_check(a, instance, plan, work):
+    """dnfplan -e on pddl2al's translation of instance, with approxplan's plan."""
+    pddl2al, dnfplan = a.cross_check.split(",")
+    status, al, err, _, _, timed_out = run([pddl2al, instance], work, a.time_limit, a.mem_limit)
+    if status != 0 or timed_out:
+        return "no translation"
+    path = os.path.join(work, "cross-check.al")
+    with open(path, "wb") as f:
+        f.write(al)
+    _, out, _, _, _, timed_out = run([dnfplan, path, "-e"] + [al_identifier(n) for n in plan], work,
+                                     a.time_limit * 2, a.mem_limit)
+    if timed_out:
+        return "time-out"
+    if reaches_goal(out, plan):
+        return "goal"
+    if has_static_laws(al.decode("utf-8", "replace")):
+        return "static laws"
+    return "BUG: dnfplan does not reach the goal"
+
+
 def earlier_failure(out_path, series, size):
     for path in glob.glob(os.path.join(os.path.dirname(out_path), "*.json")):
         try:
@@ -115,6 +161,8 @@ def main():
     ap.add_argument("--time-limit", type=float, default=60)
     ap.add_argument("--mem-limit", type=int, default=8 << 30)
     ap.add_argument("--keep-output", default="", help="file that receives the planner's stdout")
+    ap.add_argument("--cross-check", default="", help="PDDL2AL,DNFPLAN that re-execute approxplan's plan")
+    ap.add_argument("--translate", default="", help="pddl2al that turns the PDDL instance into the program's input")
     a = ap.parse_args()
 
     planner = os.path.basename(a.program)
@@ -122,7 +170,9 @@ def main():
     record = {"family": a.family, "size": a.size, "instance": a.name or os.path.basename(a.instance),
               "planner": planner, "options": a.opts, "series": a.series,
               "result": "", "plan_length": "", "wall_s": "", "peak_mib": "", "verified": "",
-              "states": "", "cstates": "", "explored": "", "note": ""}
+              "states": "", "cstates": "", "explored": "", "cross_check": "", "note": ""}
+    if a.translate:
+        record["planner"] = "pddl2al+" + planner
 
     prior = earlier_failure(a.out, a.series, a.size) if a.series else None
     if prior:
@@ -132,8 +182,22 @@ def main():
         work = tempfile.mkdtemp(prefix="bench-")
         try:
             instance = os.path.abspath(a.instance)
-            status, out, err, wall, peak, timed_out = run(
-                [a.program, instance] + opts, work, a.time_limit, a.mem_limit)
+            translation_error = None
+            if a.translate:
+                status, out, err, _, _, timed_out = run([a.translate, instance], work, a.time_limit,
+                                                        a.mem_limit)
+                if status != 0 or timed_out:
+                    translation_error = "pddl2al: " + ("time-out" if timed_out else
+                                                       err.decode("utf-8", "replace").strip()[:200])
+                else:
+                    instance = os.path.join(work, "translation.al")
+                    with open(instance, "wb") as f:
+                        f.write(out)
+            if translation_error is not None:
+                status, out, err, wall, peak, timed_out = 1, b"", translation_error.encode(), 0, 0, False
+            else:
+                status, out, err, wall, peak, timed_out = run(
+                    [a.program, instance] + opts, work, a.time_limit, a.mem_limit)
             if a.keep_output:
                 with open(a.keep_output, "wb") as f:
                     f.write(out)
@@ -166,6 +230,8 @@ def main():
                     _, out, _, _, _, _ = run(cmd, work, a.time_limit * 2, a.mem_limit)
                     record["verified"] = "goal" if reaches_goal(out, plan) \
                         else "BUG: plan does not reach the goal"
+                    if a.cross_check:
+                        record["cross_check"] = cross_check(a, instance, plan, work)
         finally:
             shutil.rmtree(work, ignore_errors=True)
 

@@ -16,7 +16,7 @@ import sys
 from collections import defaultdict
 
 FIELDS = ["family", "size", "instance", "planner", "options", "result", "plan_length",
-          "wall_s", "peak_mib", "verified", "states", "cstates", "explored", "note"]
+          "wall_s", "peak_mib", "verified", "states", "cstates", "explored", "cross_check", "note"]
 
 
 def load(out):
@@ -106,6 +106,16 @@ def write_summary(out, rows):
                  f"plans that do not reach the goal (bugs): {len(bugs)}.")
     for r in bugs:
         lines.append(f"- BUG: {r['instance']} {config(r)}")
+    checked = [r for r in rows if r.get("cross_check")]
+    if checked:
+        kinds = defaultdict(int)
+        for r in checked:
+            kinds[r["cross_check"]] += 1
+        lines.append("approxplan plans executed by dnfplan on the pddl2al translation: "
+                     + ", ".join(f"{k} {v}" for k, v in sorted(kinds.items())) + ".")
+        for r in checked:
+            if r["cross_check"] not in ("goal", "static laws"):
+                lines.append(f"- cross-check {r['cross_check']}: {r['family']}/{r['instance']} {config(r)}")
     with open(os.path.join(out, "summary.md"), "w") as f:
         f.write("\n".join(lines) + "\n")
     return lines

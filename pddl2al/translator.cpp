@@ -171,7 +171,9 @@ void Translator::name_actions()
 {
     std::map<std::string, std::string> owner;  // identifier -> ground action
     for (const Proposition& p : m_reader->m_propositions) {
-        if (p.n_type == STATIC || m_action_ids.count(p.act_name) != 0)
+        // A law with a contradictory head is dropped; an action only such laws
+        // mention does not exist.
+        if (p.n_type == STATIC || is_contradictory(p.effect) || m_action_ids.count(p.act_name) != 0)
             continue;
         const std::string id = al_identifier(p.act_name);
         auto [it, fresh] = owner.emplace(id, p.act_name);

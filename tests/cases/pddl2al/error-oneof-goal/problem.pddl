@@ -1,0 +1,8 @@
+(define (domain coin)
+  (:requirements :strips)
+  (:predicates (heads) (tails))
+  (:action flip :effect (heads)))
+(define (problem one)
+  (:domain coin)
+  (:init (and (heads)))
+  (:goal (oneof (heads) (tails))))

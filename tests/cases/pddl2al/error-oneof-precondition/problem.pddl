@@ -1,0 +1,10 @@
+(define (domain coin)
+  (:requirements :strips :disjunctive-preconditions)
+  (:predicates (heads) (tails))
+  (:action toss
+    :precondition (oneof (heads) (tails))
+    :effect (heads)))
+(define (problem one)
+  (:domain coin)
+  (:init (and (heads)))
+  (:goal (heads)))
