@@ -40,8 +40,8 @@ bool Planner::main()
 
 void Planner::allocate_tables()
 {
-    m_states.assign(TABLE_SIZE, StateTable());
-    m_cstates.assign(TABLE_SIZE, CStateTable());
+    m_states.clear();
+    m_cstates.clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -751,10 +751,10 @@ void Planner::print_statistics() const
     std::printf("  Search: %.3f (sec) [%.2f %%]\n", searching, share(searching));
 
     int states = 0;
-    for (const StateTable& bucket : m_states)
+    for (const auto& [hash, bucket] : m_states)
         states += static_cast<int>(bucket.size());
     int cstates = 0;
-    for (const CStateTable& bucket : m_cstates)
+    for (const auto& [hash, bucket] : m_cstates)
         cstates += static_cast<int>(bucket.size());
     std::printf("Total states allocated: %d\n", states);
     std::printf("Total cstate(s): %d\n", cstates);

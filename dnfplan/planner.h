@@ -21,6 +21,7 @@
 #include <ctime>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // Timer slots of the run phases.
@@ -118,8 +119,11 @@ private:
     CState m_init_cstate;
     Bitset m_goal;
     std::map<std::string, Literal> m_map;
-    std::vector<StateTable> m_states;
-    std::vector<CStateTable> m_cstates;
+    // Buckets by hash value (below TABLE_SIZE), each made when first used: a run
+    // touches a few of them, and making all of them up front cost more than a
+    // small run's whole work.
+    std::unordered_map<int, StateTable> m_states;
+    std::unordered_map<int, CStateTable> m_cstates;
     PriorityCStateQueue m_queue;
 
     // Processor-time budget of the DNF conversion.
