@@ -51,17 +51,24 @@ void write_pl(const Formula* f, std::string& out) { f->print_pl(out); }
 void write_oneof(const Formula* f, std::string& out) { f->print_oneof(out); }
 void write_oneof_and(const Formula* f, std::string& out) { f->print_oneof_and(out); }
 
-// The conjuncts of the root and-chain, and-chains directly inside it included.
+// The conjuncts of the root and-chain, and-chains directly inside it included, from
+// left to right. An init of many facts is a chain as long as the list, so the walk
+// keeps its own stack rather than recursing once per fact.
 void collect_conjuncts(const Formula* f, std::vector<const Formula*>& conjuncts)
 {
-    if (f == nullptr)
-        return;
-    if (f->m_type != OP_AND) {
-        conjuncts.push_back(f);
-        return;
+    std::vector<const Formula*> pending{f};
+    while (!pending.empty()) {
+        f = pending.back();
+        pending.pop_back();
+        if (f == nullptr)
+            continue;
+        if (f->m_type != OP_AND) {
+            conjuncts.push_back(f);
+            continue;
+        }
+        pending.push_back(f->m_right);
+        pending.push_back(f->m_left);
     }
-    collect_conjuncts(f->m_left, conjuncts);
-    collect_conjuncts(f->m_right, conjuncts);
 }
 
 // The root conjunction becomes one fact per conjunct, joined by separator.
