@@ -12,6 +12,7 @@ static laws (derived predicates): dnfplan keeps them but does not apply them
 while progressing, so there a plan that relies on a derived fact may stop;
 such a run is reported as "static" and does not fail the check.
 """
+import os
 import re
 import subprocess
 import sys
@@ -41,7 +42,7 @@ def plan_of(out):
 
 
 def main():
-    approxplan, pddl2al, dnfplan, *files = sys.argv[1:]
+    approxplan, pddl2al, dnfplan, *files = (os.path.abspath(p) for p in sys.argv[1:])
     failures = 0
     with tempfile.TemporaryDirectory() as work:
         for path in files:
