@@ -1,5 +1,8 @@
 #include "formula.h"
 
+#include <utility>
+#include <vector>
+
 Formula::Formula(OperatorType op, const TermList& vars, Formula* left, Formula* right)
     : m_type(op), m_vars(vars), m_left(left), m_right(right)
 {
@@ -22,78 +25,84 @@ void take_over_operand(Formula* f)
 
 }  // namespace
 
+// Every walk below keeps its own stack, so formulas of any depth are safe.
 void Formula::negation()
 {
-    switch (m_type) {
-    case OP_AND:
-    case OP_OR:
-        m_type = m_type == OP_AND ? OP_OR : OP_AND;
-        if (m_left != nullptr)
-            m_left->negation();
-        if (m_right != nullptr)
-            m_right->negation();
-        break;
-    case OP_NOT:
-        if (m_left != nullptr)
-            take_over_operand(this);
-        break;
-    case OP_FORALL:
-    case OP_EXIST:
-        m_type = m_type == OP_FORALL ? OP_EXIST : OP_FORALL;
-        if (m_left != nullptr)
-            m_left->negation();
-        break;
-    case OP_ATOM:
-        m_negated = !m_negated;
-        break;
-    case OP_IMPLY:
-    case OP_WHEN:
-    case OP_UNKNOWN:
-    case OP_ONEOF:
-        break;
+    std::vector<Formula*> stack{this};
+    while (!stack.empty()) {
+        Formula* n = stack.back();
+        stack.pop_back();
+        switch (n->m_type) {
+        case OP_AND:
+        case OP_OR:
+            n->m_type = n->m_type == OP_AND ? OP_OR : OP_AND;
+            if (n->m_left != nullptr)
+                stack.push_back(n->m_left);
+            if (n->m_right != nullptr)
+                stack.push_back(n->m_right);
+            break;
+        case OP_NOT:
+            if (n->m_left != nullptr)
+                take_over_operand(n);  // the double negation disappears
+            break;
+        case OP_FORALL:
+        case OP_EXIST:
+            n->m_type = n->m_type == OP_FORALL ? OP_EXIST : OP_FORALL;
+            if (n->m_left != nullptr)
+                stack.push_back(n->m_left);
+            break;
+        case OP_ATOM:
+            n->m_negated = !n->m_negated;
+            break;
+        case OP_IMPLY:
+        case OP_WHEN:
+        case OP_UNKNOWN:
+        case OP_ONEOF:
+            break;
+        }
     }
 }
 
 void copy_formula(const Formula* from, Formula* to)
 {
-    // Left operands by recursion, the right spine in a loop.
-    while (true) {
-        to->m_type = from->m_type;
-        to->m_vars = from->m_vars;
-        to->m_pred = from->m_pred;
-        to->m_args = from->m_args;
-        to->m_negated = from->m_negated;
-        to->m_left = nullptr;
-        to->m_right = nullptr;
-        if (from->m_left != nullptr) {
-            to->m_left = new Formula;
-            copy_formula(from->m_left, to->m_left);
-        }
-        if (from->m_right == nullptr)
-            return;
-        to->m_right = new Formula;
-        from = from->m_right;
-        to = to->m_right;
+    std::vector<std::pair<const Formula*, Formula*>> stack{{from, to}};
+    while (!stack.empty()) {
+        auto [src, dst] = stack.back();
+        stack.pop_back();
+        dst->m_type = src->m_type;
+        dst->m_vars = src->m_vars;
+        dst->m_pred = src->m_pred;
+        dst->m_args = src->m_args;
+        dst->m_negated = src->m_negated;
+        dst->m_left = src->m_left != nullptr ? new Formula() : nullptr;
+        dst->m_right = src->m_right != nullptr ? new Formula() : nullptr;
+        if (src->m_left != nullptr)
+            stack.push_back({src->m_left, dst->m_left});
+        if (src->m_right != nullptr)
+            stack.push_back({src->m_right, dst->m_right});
     }
 }
 
 void negation_movein(Formula* f)
 {
-    while (f != nullptr) {
-        switch (f->m_type) {
-        case OP_NOT:
-            if (f->m_left != nullptr) {
-                take_over_operand(f);
-                f->negation();
+    std::vector<Formula*> stack;
+    if (f != nullptr)
+        stack.push_back(f);
+    while (!stack.empty()) {
+        Formula* n = stack.back();
+        stack.pop_back();
+        if (n->m_type == OP_NOT) {
+            if (n->m_left != nullptr) {
+                take_over_operand(n);
+                n->negation();
             }
-            return;
-        case OP_UNKNOWN:
-            return;
-        default:
-            if (f->m_left != nullptr)
-                negation_movein(f->m_left);
-            f = f->m_right;
-            break;
+            continue;
         }
+        if (n->m_type == OP_UNKNOWN)
+            continue;
+        if (n->m_left != nullptr)
+            stack.push_back(n->m_left);
+        if (n->m_right != nullptr)
+            stack.push_back(n->m_right);
     }
 }

@@ -32,16 +32,10 @@ Formula* copy_of(const Formula* f)
     if (f == nullptr)
         return nullptr;
     Formula* c = new Formula();
-    Planner::copy_formula(f, c);
+    ::copy_formula(f, c);
     return c;
 }
 
-// The node takes over every member of its operand.
-void take_over_operand(Formula* f)
-{
-    Formula* operand = f->m_left;
-    *f = *operand;
-}
 
 bool is_object_type(const std::string& name)
 {
@@ -121,7 +115,7 @@ std::vector<const Formula*> Planner::oneof_alternatives(const Formula* oneof)
     if (chain != nullptr && chain->m_type == OP_OR && chain->m_left != nullptr &&
         chain->m_left->m_type == OP_OR && chain->m_left->m_left != nullptr) {
         Formula* negated = copy_of(chain->m_left);
-        Planner::negation(negated);
+        negated->negation();
         const bool is_unknown = same_formula(negated, chain->m_right);
         free_formula(negated);
         if (is_unknown)
@@ -136,86 +130,6 @@ std::vector<const Formula*> Planner::oneof_alternatives(const Formula* oneof)
     if (link != nullptr)
         alts.push_back(link);
     return {alts.rbegin(), alts.rend()};
-}
-
-void Planner::copy_formula(const Formula* from, Formula* to)
-{
-    std::vector<std::pair<const Formula*, Formula*>> stack{{from, to}};
-    while (!stack.empty()) {
-        auto [src, dst] = stack.back();
-        stack.pop_back();
-        dst->m_type = src->m_type;
-        dst->m_vars = src->m_vars;
-        dst->m_pred = src->m_pred;
-        dst->m_args = src->m_args;
-        dst->m_negated = src->m_negated;
-        dst->m_left = src->m_left != nullptr ? new Formula() : nullptr;
-        dst->m_right = src->m_right != nullptr ? new Formula() : nullptr;
-        if (src->m_left != nullptr)
-            stack.push_back({src->m_left, dst->m_left});
-        if (src->m_right != nullptr)
-            stack.push_back({src->m_right, dst->m_right});
-    }
-}
-
-void Planner::negation(Formula* f)
-{
-    std::vector<Formula*> stack;
-    if (f != nullptr)
-        stack.push_back(f);
-    while (!stack.empty()) {
-        Formula* n = stack.back();
-        stack.pop_back();
-        switch (n->m_type) {
-        case OP_AND:
-        case OP_OR:
-            n->m_type = n->m_type == OP_AND ? OP_OR : OP_AND;
-            if (n->m_left != nullptr)
-                stack.push_back(n->m_left);
-            if (n->m_right != nullptr)
-                stack.push_back(n->m_right);
-            break;
-        case OP_NOT:
-            if (n->m_left != nullptr)
-                take_over_operand(n);  // the double negation disappears
-            break;
-        case OP_FORALL:
-        case OP_EXIST:
-            n->m_type = n->m_type == OP_FORALL ? OP_EXIST : OP_FORALL;
-            if (n->m_left != nullptr)
-                stack.push_back(n->m_left);
-            break;
-        case OP_ATOM:
-            n->m_negated = !n->m_negated;
-            break;
-        default:
-            break;
-        }
-    }
-}
-
-void Planner::negation_movein(Formula* f)
-{
-    std::vector<Formula*> stack;
-    if (f != nullptr)
-        stack.push_back(f);
-    while (!stack.empty()) {
-        Formula* n = stack.back();
-        stack.pop_back();
-        if (n->m_type == OP_NOT) {
-            if (n->m_left != nullptr) {
-                take_over_operand(n);
-                negation(n);
-            }
-            continue;
-        }
-        if (n->m_type == OP_UNKNOWN)
-            continue;
-        if (n->m_left != nullptr)
-            stack.push_back(n->m_left);
-        if (n->m_right != nullptr)
-            stack.push_back(n->m_right);
-    }
 }
 
 void Planner::qterm_grounding(Formula* f, const Term& var, const Term& obj)
@@ -389,7 +303,7 @@ StringList2 Planner::formula_dnf(const Formula* f, bool split_oneof) const
                 std::vector<StringList2> negated;
                 for (const Formula* alt : alts) {
                     Formula* c = copy_of(alt);
-                    negation(c);
+                    c->negation();
                     negated.push_back(formula_dnf(c, true));
                     free_formula(c);
                 }

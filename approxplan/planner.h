@@ -52,10 +52,6 @@ public:
     void print_goal(const Formula* goal);
 
     // Formula normalisation and DNF (normalise.cpp).
-    // The record operations of the same names, walking with their own stack.
-    static void negation_movein(Formula* f);
-    static void copy_formula(const Formula* from, Formula* to);
-    static void negation(Formula* f);
     void formula_flattening(Formula* f);
     // Binds var to obj in the template and appends a copy of it to the
     // expansion whose last link is tail; returns the new last link.

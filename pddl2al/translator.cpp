@@ -240,7 +240,7 @@ void Translator::write_laws(std::string& out) const
 void Translator::write_init(std::string& out)
 {
     Formula* init = m_reader->m_init_formula;
-    Planner::negation_movein(init);
+    negation_movein(init);
     m_planner->formula_flattening(init);
 
     bool written = false;
@@ -297,7 +297,7 @@ void Translator::write_init(std::string& out)
 void Translator::write_goal(std::string& out)
 {
     Formula* goal = m_reader->m_goal_formula;
-    Planner::negation_movein(goal);
+    negation_movein(goal);
     m_planner->formula_flattening(goal);
     if (goal == nullptr)
         return;
@@ -401,8 +401,8 @@ Translator::Text Translator::oneof_text(const Formula* oneof, const char* where)
     std::vector<Text> negated;
     for (const Formula* alt : alts) {
         Formula copy;
-        Planner::copy_formula(alt, &copy);
-        Planner::negation(&copy);
+        copy_formula(alt, &copy);
+        copy.negation();
         negated.push_back(formula_text(&copy, where));
     }
     std::vector<Text> cases;
