@@ -1,4 +1,7 @@
 #include "globals.h"
 
+#include <iostream>
+
 Reader reader;
 Timer timer;
+std::ostream* message_stream = &std::cout;

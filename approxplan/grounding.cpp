@@ -1,9 +1,10 @@
 // Grounding: names every ground fluent and instantiates every derived rule
 // and action over the objects, handing each complete binding to
 // add_proposition; then has the goal and initial formulas converted.
-#include <cstdio>
+#include <ostream>
 #include <vector>
 
+#include "globals.h"
 #include "planner.h"
 
 namespace {
@@ -146,7 +147,8 @@ bool Planner::term_grounding(Formula* f, const std::map<std::string, std::string
             continue;
         auto it = binding.find(arg.m_name);
         if (it == binding.end()) {
-            std::printf("\nERROR: undeclared variable %s\n", arg.m_name.c_str());
+            *message_stream << "\nERROR: undeclared variable " << arg.m_name << std::endl;
+            ++m_undeclared_variables;
             return false;
         }
         arg.m_value = it->second;

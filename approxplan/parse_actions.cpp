@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "exit_status.h"
+#include "globals.h"
 #include "parser.hpp"
 
 extern FILE* yyin;
@@ -177,7 +178,7 @@ TermList* typed_variable(std::string* variable, TypeList* types, TermList* rest)
         first.m_name = it->second;
     }
     else if (!is_object_type(first.m_name)) {
-        std::cout << "\nERROR: undeclared type " << first.m_name << std::endl;
+        *message_stream << "\nERROR: undeclared type " << first.m_name << std::endl;
         std::exit(EXIT_INPUT_ERROR);
     }
     rest->push_front(std::move(t));
@@ -360,7 +361,7 @@ Requirements* requirement_key(std::string* key)
         r->m_has_derived_predicates = true;
     else if (k == ":constraints") {
         r->m_has_constraints = true;
-        std::cout << "System has not support constraints" << std::endl;
+        *message_stream << "System has not support constraints" << std::endl;
     }
     return r;
 }

@@ -124,6 +124,7 @@ public:
     Literals m_closed_goal;
     std::map<std::string, Literal> m_map;
     bool m_typing = false;
+    int m_undeclared_variables = 0;  // reported by term_grounding; the binding is dropped
     StateTable m_states;
     CStateTable m_cstates;
     PriorityCStateQueue m_queue;

@@ -38,6 +38,8 @@ int main(int argc, char* argv[])
         std::cerr << argv[0] << ": File " << argv[1] << " cannot be opened." << std::endl;
         return EXIT_INPUT_ERROR;
     }
+    // Standard output carries the translation and nothing else.
+    message_stream = &std::cerr;
     reader.read();
 
     Planner planner(&reader, &timer);

@@ -89,10 +89,16 @@ std::string al_identifier(const std::string& name)
 
 std::string Translator::translate()
 {
+    // approxplan notes these and goes on; a translation would silently mean
+    // another problem, so they stop it.
+    if (m_reader->m_domain.m_requirements.m_has_constraints)
+        fail(":constraints is not supported.");
     m_planner->prepare_grounding();
     m_reader->m_fluents = m_planner->predicate_grounding();
     m_planner->derived_grounding();
     m_planner->action_grounding();
+    if (m_planner->m_undeclared_variables > 0)
+        fail("The problem uses undeclared variables (each named above).");
     check_effects();
     name_fluents();
     name_actions();
@@ -364,7 +370,9 @@ Translator::Text Translator::formula_text(const Formula* f, const char* where) c
             return t;
         }
         t.kind = Text::FORMULA;
-        t.text = f->m_negated ? "-" + literal(ground_name(f)) : literal(ground_name(f));
+        if (f->m_negated)
+            t.text = '-';
+        t.text += literal(ground_name(f));
         return t;
     case OP_AND:
     case OP_OR: {

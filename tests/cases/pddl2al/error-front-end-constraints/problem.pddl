@@ -1,0 +1,8 @@
+(define (domain d)
+  (:requirements :strips :constraints)
+  (:predicates (p) (q))
+  (:action a :precondition (p) :effect (q)))
+(define (problem one)
+  (:domain d)
+  (:init (and (p)))
+  (:goal (q)))
