@@ -21,8 +21,9 @@ laws (which dnfplan keeps but does not apply while progressing), or
 "BUG: ..." otherwise.
 
 A job whose series (same family, planner and options) already timed out or ran
-out of memory at a smaller size is skipped, so that sizes grow until the limit
-is hit, whether the jobs run one at a time or side by side.
+out of memory at a smaller --order (the size for generated families, the rank by
+file size within a standard domain) is skipped, so that sizes grow until the
+limit is hit, whether the jobs run one at a time or side by side.
 """
 import argparse
 import glob
@@ -135,14 +136,14 @@ def cross_check(a, instance, plan, work):
     return "BUG: dnfplan does not reach the goal"
 
 
-def earlier_failure(out_path, series, size):
+def earlier_failure(out_path, series, order):
     for path in glob.glob(os.path.join(os.path.dirname(out_path), "*.json")):
         try:
             with open(path) as f:
                 r = json.load(f)
         except (OSError, ValueError):
             continue
-        if r.get("series") == series and r.get("size", 0) < size and \
+        if r.get("series") == series and r.get("order", 0) < order and \
                 r.get("result") in ("time-out", "memory-out"):
             return r
     return None
@@ -154,6 +155,7 @@ def main():
     ap.add_argument("--instance", required=True)
     ap.add_argument("--family", required=True)
     ap.add_argument("--size", type=int, default=0)
+    ap.add_argument("--order", type=int, default=None, help="position in the series (default: size)")
     ap.add_argument("--name", default="")
     ap.add_argument("--opts", default="")
     ap.add_argument("--out", required=True)
@@ -169,15 +171,16 @@ def main():
     opts = a.opts.split()
     record = {"family": a.family, "size": a.size, "instance": a.name or os.path.basename(a.instance),
               "planner": planner, "options": a.opts, "series": a.series,
+              "order": a.size if a.order is None else a.order,
               "result": "", "plan_length": "", "wall_s": "", "peak_mib": "", "verified": "",
               "states": "", "cstates": "", "explored": "", "cross_check": "", "note": ""}
     if a.translate:
         record["planner"] = "pddl2al+" + planner
 
-    prior = earlier_failure(a.out, a.series, a.size) if a.series else None
+    prior = earlier_failure(a.out, a.series, record["order"]) if a.series else None
     if prior:
         record["result"] = "skipped"
-        record["note"] = f"{prior['result']} at size {prior['size']}"
+        record["note"] = f"{prior['result']} at {prior['instance']}"
     else:
         work = tempfile.mkdtemp(prefix="bench-")
         try:
