@@ -35,6 +35,7 @@ import shutil
 import signal
 import subprocess
 import tempfile
+import threading
 import time
 
 
@@ -46,21 +47,31 @@ def limit(mem_bytes):
 
 
 def run(cmd, cwd, time_limit, mem_limit):
-    """Runs cmd; returns (status, stdout, stderr, wall seconds, peak KiB, timed_out)."""
-    start = time.monotonic()
-    proc = subprocess.Popen(cmd, cwd=cwd, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                            stderr=subprocess.PIPE, preexec_fn=limit(mem_limit))
-    timed_out = False
-    try:
-        out, err = proc.communicate(timeout=time_limit)
-    except subprocess.TimeoutExpired:
-        timed_out = True
-        os.killpg(proc.pid, signal.SIGKILL)
-        out, err = proc.communicate()
-    wall = time.monotonic() - start
-    # The first child of this process is the planner run, so the children's peak is its peak.
-    peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
-    return proc.returncode, out, err, wall, peak, timed_out
+    """Runs cmd; returns (status, stdout, stderr, wall seconds, peak KiB, timed_out).
+
+    The outputs go to anonymous files and the child is reaped with wait4, so
+    the peak is that one run's, however many runs this process makes."""
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        start = time.monotonic()
+        proc = subprocess.Popen(cmd, cwd=cwd, stdin=subprocess.DEVNULL, stdout=out, stderr=err,
+                                preexec_fn=limit(mem_limit))
+        expired = threading.Event()
+
+        def kill():
+            expired.set()
+            try:
+                os.killpg(proc.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        timer = threading.Timer(time_limit, kill)
+        timer.start()
+        _, status, usage = os.wait4(proc.pid, 0)
+        timer.cancel()
+        wall = time.monotonic() - start
+        proc.returncode = os.waitstatus_to_exitcode(status)
+        out.seek(0)
+        err.seek(0)
+        return proc.returncode, out.read(), err.read(), wall, usage.ru_maxrss, expired.is_set()
 
 
 def parse_plan(program, out):
@@ -187,8 +198,8 @@ def main():
             instance = os.path.abspath(a.instance)
             translation_error = None
             if a.translate:
-                status, out, err, _, _, timed_out = run([a.translate, instance], work, a.time_limit,
-                                                        a.mem_limit)
+                status, out, err, _, translation_peak, timed_out = run([a.translate, instance], work,
+                                                                       a.time_limit, a.mem_limit)
                 if status != 0 or timed_out:
                     translation_error = "pddl2al: " + ("time-out" if timed_out else
                                                        err.decode("utf-8", "replace").strip()[:200])
@@ -204,6 +215,8 @@ def main():
             if a.keep_output:
                 with open(a.keep_output, "wb") as f:
                     f.write(out)
+            if a.translate:
+                peak = max(peak, translation_peak)
             record["wall_s"] = round(wall, 3)
             record["peak_mib"] = round(peak / 1024, 1)
             plan, length = parse_plan(planner, out)
