@@ -481,7 +481,7 @@ State* Planner::add_state(State* s)
 {
     if (s->is_allocated())
         return s;
-    auto [it, inserted] = m_states[s->hash()].insert(s);
+    auto [it, inserted] = m_states.insert(s);
     if (inserted) {
         s->set_allocated();
         return s;
@@ -655,7 +655,7 @@ bool Planner::search()
         return true;
     }
     m_queue.push(&m_init_cstate);
-    m_cstates[m_init_cstate.hash()].insert(&m_init_cstate);
+    m_cstates.insert(&m_init_cstate);
 
     bool found = false;
     while (!found && !m_queue.empty())
@@ -684,7 +684,7 @@ bool Planner::explore_once()
             goal = next;
             break;
         }
-        if (m_cstates[next->hash()].insert(next).second)
+        if (m_cstates.insert(next).second)
             m_queue.push(next);
         else
             delete next;
@@ -750,12 +750,8 @@ void Planner::print_statistics() const
     std::printf("  Preprocessing: %.3f (sec) [%.2f %%]\n", building, share(building));
     std::printf("  Search: %.3f (sec) [%.2f %%]\n", searching, share(searching));
 
-    int states = 0;
-    for (const auto& [hash, bucket] : m_states)
-        states += static_cast<int>(bucket.size());
-    int cstates = 0;
-    for (const auto& [hash, bucket] : m_cstates)
-        cstates += static_cast<int>(bucket.size());
+    const int states = static_cast<int>(m_states.size());
+    const int cstates = static_cast<int>(m_cstates.size());
     std::printf("Total states allocated: %d\n", states);
     std::printf("Total cstate(s): %d\n", cstates);
     std::printf("Total cstate(s) explored %d\n", cstates - static_cast<int>(m_queue.size()));

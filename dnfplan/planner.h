@@ -21,14 +21,10 @@
 #include <ctime>
 #include <map>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 // Timer slots of the run phases.
 enum TimerSlot { READ_SLOT = 0, BUILD_SLOT = 1, SEARCH_SLOT = 2 };
-
-// Buckets of the state and belief-state hash tables; hash values lie below it.
-constexpr int TABLE_SIZE = 0x4000;
 
 // The terms of a DNF: each a conjunction of literals as a bit set.
 using Terms = std::vector<Bitset>;
@@ -119,11 +115,9 @@ private:
     CState m_init_cstate;
     Bitset m_goal;
     std::map<std::string, Literal> m_map;
-    // Buckets by hash value (below TABLE_SIZE), each made when first used: a run
-    // touches a few of them, and making all of them up front cost more than a
-    // small run's whole work.
-    std::unordered_map<int, StateTable> m_states;
-    std::unordered_map<int, CStateTable> m_cstates;
+    // The interned states and the belief states met by the search.
+    StateTable m_states;
+    CStateTable m_cstates;
     PriorityCStateQueue m_queue;
 
     // Processor-time budget of the DNF conversion.

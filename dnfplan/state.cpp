@@ -130,12 +130,18 @@ int CState::hgvalue()
     return m_hgvalue;
 }
 
-int CState::hash() const
+std::size_t CStateHash::operator()(const CState* cs) const
 {
-    std::uint32_t h = 0;
-    for (State* s : m_states)
-        h += static_cast<std::uint32_t>(s->hash());
-    return static_cast<int>(h & 16383u);
+    std::size_t h = cs->size();
+    for (const State* s : *cs->get_states())
+        boost::hash_combine(h, s->get_serial());
+    return h;
+}
+
+bool CStateEqual::operator()(const CState* a, const CState* b) const
+{
+    return a->size() == b->size() &&
+           std::equal(a->get_states()->begin(), a->get_states()->end(), b->get_states()->begin());
 }
 
 void CState::print() const

@@ -20,11 +20,13 @@
 #include "define.h"
 
 #include <boost/dynamic_bitset.hpp>
+#include <boost/functional/hash.hpp>
 
 #include <algorithm>
 #include <cstdint>
 #include <queue>
 #include <set>
+#include <unordered_set>
 #include <vector>
 
 class Planner;
@@ -136,7 +138,6 @@ public:
     int hvalue();
     // Sum over members of the squared number of unsatisfied clauses.
     int hgvalue();
-    int hash() const;
     void print() const;
     // The actions from the initial belief state to this one, oldest first.
     void print_plan() const;
@@ -171,12 +172,27 @@ struct CStateComp {
     bool operator()(const CState* a, const CState* b) const { return *a < *b; }
 };
 
+// Interning keys: a state is its literal set; a belief state is its member
+// sequence (members are interned, so equal members are the same object).
+struct StateHash {
+    std::size_t operator()(const State* s) const { return boost::hash<Bitset>()(s->get_literals()); }
+};
+struct StateEqual {
+    bool operator()(const State* a, const State* b) const { return a->get_literals() == b->get_literals(); }
+};
+struct CStateHash {
+    std::size_t operator()(const CState* cs) const;
+};
+struct CStateEqual {
+    bool operator()(const CState* a, const CState* b) const;
+};
+
 // Open-list order: more clauses satisfied everywhere first, then fewer
 // states, then a smaller sum of squared shortfalls. Answers "a after b".
 struct PriotizedCState {
     bool operator()(CState* a, CState* b) const;
 };
 
-using StateTable = std::set<State*, StateComp>;
-using CStateTable = std::set<CState*, CStateComp>;
+using StateTable = std::unordered_set<State*, StateHash, StateEqual>;
+using CStateTable = std::unordered_set<CState*, CStateHash, CStateEqual>;
 using PriorityCStateQueue = std::priority_queue<CState*, std::vector<CState*>, PriotizedCState>;
