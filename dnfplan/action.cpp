@@ -10,9 +10,21 @@ void Action::add_effect(Literals head, Literals body)
     m_effects.push_back(std::move(e));
 }
 
+void Action::add_exec(Literals condition)
+{
+    m_exec_lists.emplace_back(condition.begin(), condition.end());
+    m_execs.push_back(std::move(condition));
+}
+
+void Action::add_imposs(Literals condition)
+{
+    m_imposs_lists.emplace_back(condition.begin(), condition.end());
+    m_imposs.push_back(std::move(condition));
+}
+
 bool Action::is_executable(const State* s) const
 {
-    for (const Literals& condition : m_imposs) {
+    for (const LiteralList& condition : m_imposs_lists) {
         if (condition.empty())
             return false;
         // Ruled out when some literal of the condition is known false, i.e.
@@ -27,10 +39,10 @@ bool Action::is_executable(const State* s) const
         if (!ruled_out)
             return false;  // the condition may hold
     }
-    if (m_execs.empty())
+    if (m_exec_lists.empty())
         return true;
-    for (const Literals& condition : m_execs)
-        if (s->includes(&condition))
+    for (const LiteralList& condition : m_exec_lists)
+        if (s->includes(condition))
             return true;
     return false;
 }

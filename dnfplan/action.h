@@ -28,8 +28,8 @@ public:
     const ExecList* get_execs() const { return &m_execs; }
     const ExecList* get_imposs() const { return &m_imposs; }
 
-    void add_exec(Literals condition) { m_execs.push_back(std::move(condition)); }
-    void add_imposs(Literals condition) { m_imposs.push_back(std::move(condition)); }
+    void add_exec(Literals condition);
+    void add_imposs(Literals condition);
     void add_effect(Literals head, Literals body);
 
     // Every impossibility condition is known false and some executability
@@ -44,6 +44,9 @@ private:
     ExecList m_execs;
     EffectList m_effects;
     ExecList m_imposs;
+    // m_execs and m_imposs as lists, kept in step, for the per-state tests.
+    std::vector<LiteralList> m_exec_lists;
+    std::vector<LiteralList> m_imposs_lists;
 };
 
 using ActionList = std::vector<Action>;

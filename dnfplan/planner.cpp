@@ -512,12 +512,12 @@ CState* Planner::next_cstate(CState* csin, const Action* act)
     return next;
 }
 
-bool Planner::sat_value(State* s, const Effect& e, Literals* st) const
+bool Planner::sat_value(State* s, const Effect& e, LiteralList* st) const
 {
-    if (s->includes(e.get_head()))
+    if (s->includes(e.head_list()))
         return false;
     st->clear();
-    for (Literal l : *e.get_body()) {
+    for (Literal l : e.body_list()) {
         if (s->holds(l))
             continue;
         if (s->holds(complement(l)))
@@ -527,9 +527,22 @@ bool Planner::sat_value(State* s, const Effect& e, Literals* st) const
     return true;
 }
 
+// The output members come in two runs, each in creation order: members of cs
+// passed on (or changed in place), and states made here, which are newer than
+// every member of cs. The second run is appended at the end, so every insertion
+// appends.
 void Planner::split_effect(CState* cs, const Effect& e, CState* csout)
 {
-    Literals st;
+    LiteralList st;
+    std::vector<State*> fresh;
+    // A case of member s: s itself when it is a temporary, otherwise a copy.
+    auto case_of = [this](State* s) { return s->is_allocated() ? new State(this, s->get_literals()) : s; };
+    auto keep = [&](State* s, State* n) {
+        if (n == s)
+            csout->insert(n);
+        else
+            fresh.push_back(n);
+    };
     StateSet* members = cs->get_states();
     for (auto it = members->begin(); it != members->end(); ++it) {
         State* s = *it;
@@ -538,28 +551,40 @@ void Planner::split_effect(CState* cs, const Effect& e, CState* csout)
             continue;
         }
         if (st.empty()) {
-            State* n = s->is_allocated() ? new State(this, s->get_literals()) : s;
-            n->add_ef(e.get_head());
-            csout->insert(n);
+            State* n = case_of(s);
+            n->add_ef(e.head_list());
+            keep(s, n);
             continue;
         }
         // One case per open body literal being false ...
         for (Literal l : st) {
             auto* n = new State(this, s->get_literals());
             n->set(complement(l));
-            add_state(cs, csout, it, n);
+            if (add_state(cs, csout, fresh, it, n))
+                fresh.push_back(n);
         }
         // ... and the case in which the whole body holds.
-        State* n = s->is_allocated() ? new State(this, s->get_literals()) : s;
-        n->insert(&st);
-        if (add_state(cs, csout, it, n))
-            n->add_ef(e.get_head());
+        State* n = case_of(s);
+        n->insert(st);
+        if (add_state(cs, csout, fresh, it, n)) {
+            n->add_ef(e.head_list());
+            keep(s, n);
+        }
     }
+    for (State* n : fresh)
+        csout->insert(n);
 }
 
-bool Planner::add_state(CState* cs, CState* csout, StateSet::iterator it, State* n)
+bool Planner::add_state(CState* cs, CState* csout, const std::vector<State*>& fresh, StateSet::iterator it,
+                        State* n)
 {
     for (const State* t : *csout->get_states()) {
+        if (n->includes(t)) {
+            delete n;
+            return false;
+        }
+    }
+    for (const State* t : fresh) {
         if (n->includes(t)) {
             delete n;
             return false;
@@ -572,8 +597,7 @@ bool Planner::add_state(CState* cs, CState* csout, StateSet::iterator it, State*
         }
     }
     if (n != *it)
-        n->set_ef(*(*it)->get_ef());
-    csout->insert(n);
+        n->set_ef((*it)->get_ef());
     return true;
 }
 

@@ -75,8 +75,14 @@ public:
     State* add_state(State* s);
     CState* next_cstate(CState* csin, const Action* act);
     void split_effect(CState* cs, const Effect& e, CState* csout);
-    bool sat_value(State* s, const Effect& e, Literals* st) const;
-    bool add_state(CState* cs, CState* csout, StateSet::iterator it, State* n);
+    // False when the effect changes nothing in s (its head holds or its body is
+    // known false); otherwise st receives the body literals still open in s.
+    bool sat_value(State* s, const Effect& e, LiteralList* st) const;
+    // Whether case n of member *it is kept: no state already passed on (in
+    // csout or fresh) and no later member is a subset of it. A dropped n is
+    // deleted; a kept one takes over the member's pending effects.
+    bool add_state(CState* cs, CState* csout, const std::vector<State*>& fresh, StateSet::iterator it,
+                   State* n);
     void execute_effect(CState* csout, CState* cs);
 
     // Search, execution, reports.

@@ -36,10 +36,27 @@ bool State::includes(const Literals* literals) const
     return true;
 }
 
-void State::insert(const Literals* literals)
+bool State::includes(std::span<const Literal> literals) const
 {
-    for (Literal l : *literals)
+    for (Literal l : literals)
+        if (!m_L.test(l))
+            return false;
+    return true;
+}
+
+void State::insert(std::span<const Literal> literals)
+{
+    for (Literal l : literals)
         m_L.set(l);
+}
+
+void State::add_ef(std::span<const Literal> literals)
+{
+    for (Literal l : literals) {
+        auto at = std::lower_bound(m_EF.begin(), m_EF.end(), l);
+        if (at == m_EF.end() || *at != l)
+            m_EF.insert(at, l);
+    }
 }
 
 void State::apply_ef()

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <queue>
 #include <set>
+#include <span>
 #include <unordered_set>
 #include <vector>
 
@@ -50,11 +51,12 @@ public:
     bool intersect(const Literals* literals) const;
     // True when every literal of the set holds.
     bool includes(const Literals* literals) const;
+    bool includes(std::span<const Literal> literals) const;
     bool includes(const Bitset& literals) const { return literals.is_subset_of(m_L); }
     bool includes(const State* other) const { return other->m_L.is_subset_of(m_L); }
     // A goal clause (disjunction) is satisfied when one of its literals holds.
     bool satisfies(const Literals* clause) const { return intersect(clause); }
-    void insert(const Literals* literals);
+    void insert(std::span<const Literal> literals);
     void set(Literal l) { m_L.set(l); }
 
     // Whether every goal clause is satisfied; fills m_gd_sat on first call.
@@ -69,10 +71,10 @@ public:
     bool is_allocated() const { return m_allocated; }
     void set_allocated() { m_allocated = true; }
 
-    // Pending effect literals of a successor computation.
-    const Literals* get_ef() const { return &m_EF; }
-    void add_ef(const Literals* literals) { m_EF.insert(literals->begin(), literals->end()); }
-    void set_ef(const Literals& literals) { m_EF = literals; }
+    // Pending effect literals of a successor computation, ascending and distinct.
+    const std::vector<Literal>& get_ef() const { return m_EF; }
+    void add_ef(std::span<const Literal> literals);
+    void set_ef(const std::vector<Literal>& literals) { m_EF = literals; }
     void clear_ef() { m_EF.clear(); }
     // Makes every pending literal hold, in increasing order (the later of two
     // complementary literals wins).
@@ -80,7 +82,7 @@ public:
 
 private:
     Bitset m_L;
-    Literals m_EF;
+    std::vector<Literal> m_EF;
     Planner* m_planner;  // not owned
     Bitset m_gd_sat;     // bit i: goal clause i is satisfied
     bool m_allocated = false;
