@@ -32,6 +32,14 @@ void Action::add_imposs(Literals condition)
 
 void Action::add_effect(Literals head, Literals body)
 {
+    EffectSpan span;
+    span.body = static_cast<std::uint32_t>(m_effect_literals.size());
+    m_effect_literals.insert(m_effect_literals.end(), body.begin(), body.end());
+    span.head = static_cast<std::uint32_t>(m_effect_literals.size());
+    m_effect_literals.insert(m_effect_literals.end(), head.begin(), head.end());
+    span.end = static_cast<std::uint32_t>(m_effect_literals.size());
+    m_effect_spans.push_back(span);
+
     Effect e;
     e.set_head(std::move(head));
     e.set_body(std::move(body));

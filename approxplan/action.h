@@ -9,6 +9,7 @@
 // owned by the planner's action vector.
 #pragma once
 
+#include <cstdint>
 #include <list>
 #include <string>
 #include <utility>
@@ -58,6 +59,16 @@ public:
     void set_name(const std::string& name) { m_name = name; }
 
     const EffectList* get_effects() const { return &m_effects; }
+
+    // The effects again, flat for the successor loop: effect i has the body
+    // literals effect_literals()[body, head) and the head literals [head, end).
+    struct EffectSpan {
+        std::uint32_t body;
+        std::uint32_t head;
+        std::uint32_t end;
+    };
+    const std::vector<EffectSpan>& effect_spans() const { return m_effect_spans; }
+    const std::vector<Literal>& effect_literals() const { return m_effect_literals; }
     const ExecList* get_execs() const { return &m_execs; }
     const ExecList* get_imposs() const { return &m_imposs; }
 
@@ -78,6 +89,8 @@ private:
     ExecList m_execs;
     EffectList m_effects;
     ExecList m_imposs;
+    std::vector<EffectSpan> m_effect_spans;
+    std::vector<Literal> m_effect_literals;
     // The conditions as arrays, for the executability test.
     std::vector<std::vector<Literal>> m_exec_lists;
     std::vector<std::vector<Literal>> m_imposs_lists;

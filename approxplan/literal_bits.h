@@ -31,6 +31,22 @@ public:
     std::size_t word_count() const { return m_words.size(); }
     Word word(std::size_t i) const { return i < m_words.size() ? m_words[i] : 0; }
     Word& word_ref(std::size_t i) { return m_words[i]; }
+    // The words themselves, for loops that know every literal they touch is in range.
+    const Word* data() const { return m_words.data(); }
+    Word* data() { return m_words.data(); }
+
+    // Makes the set empty with exactly `words` words; keeps the storage.
+    void reset(std::size_t words) { m_words.assign(words, 0); }
+    // Pads with zero words (the set stays the same) up to `words` words.
+    void pad(std::size_t words)
+    {
+        if (m_words.size() < words)
+            m_words.resize(words, 0);
+    }
+
+    // Unchecked single-literal access on raw words.
+    static bool test(const Word* words, Literal l) { return (words[l / WORD_BITS] >> (l % WORD_BITS)) & 1u; }
+    static void set(Word* words, Literal l) { words[l / WORD_BITS] |= Word{1} << (l % WORD_BITS); }
 
     bool contains(Literal l) const
     {

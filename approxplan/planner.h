@@ -99,7 +99,10 @@ public:
     CState* next_cstate(CState* p, const Action* a);
     State* next_state_pc(State* s, const Action* a);
     State* next_state_ph(State* s, const Action* a);
+    // Interns s: returns s, or deletes it and returns the equal state interned before.
     State* add_state(State* s);
+    // The interned state holding the literals of bits, made when there is none yet.
+    State* intern(const LiteralBits& bits);
 
     // Search and execution (search.cpp).
     bool search();
@@ -128,6 +131,14 @@ public:
     StateTable m_states;
     CStateTable m_cstates;
     PriorityCStateQueue m_queue;
+
+    // Scratch space of the successor computation, reused from call to call so
+    // that a successor that is interned already costs no allocation.
+    LiteralBits m_scratch_old;       // a member state padded to the full word count
+    LiteralBits m_scratch_next;      // the successor being built
+    LiteralBits m_scratch_possible;  // pc: the possibly changed literals; ph: those that may hold
+    LiteralBits m_scratch_changed;   // pc: the possibly changed literals extended by the static laws
+    std::vector<State*> m_scratch_members;
 
     // Derived lookup tables, filled by grounding and building.
     std::map<std::string, StringList> m_type_ancestors;  // declared type -> itself and its ancestors

@@ -13,19 +13,25 @@ State::State(const Planner* planner)
 {
 }
 
-bool State::closure()
+State::State(const Planner* planner, const LiteralBits& bits)
+    : m_L(bits), m_planner(planner), m_serial(s_next_serial++)
 {
-    const StaticLaws& laws = m_planner->m_statics;
+}
+
+bool State::closure() { return close(m_L, m_planner->m_statics); }
+
+bool State::close(LiteralBits& bits, const StaticLaws& laws)
+{
     bool added = false;
-    bool grew = true;
+    bool grew = !laws.empty();
     while (grew) {
         grew = false;
         for (const Effect& law : laws) {
-            if (!m_L.includes(law.body_list()))
+            if (!bits.includes(law.body_list()))
                 continue;
             for (Literal l : law.head_list()) {
-                if (!m_L.contains(l)) {
-                    m_L.insert(l);
+                if (!bits.contains(l)) {
+                    bits.insert(l);
                     grew = true;
                 }
             }
@@ -38,7 +44,7 @@ bool State::closure()
 std::size_t State::hash_value() const
 {
     if (m_hash == -1)
-        m_hash = static_cast<std::int64_t>(m_L.hash() & 0x7fffffffffffffffull);
+        m_hash = static_cast<std::int64_t>(hash_of(m_L));
     return static_cast<std::size_t>(m_hash);
 }
 
@@ -103,6 +109,16 @@ void CState::insert(State* s)
     if (pos != m_states.begin() && *(pos - 1) == s)
         return;
     m_states.insert(pos, s);
+}
+
+void CState::assign(std::vector<State*>& scratch)
+{
+    auto by_serial = [](const State* a, const State* b) { return a->get_serial() < b->get_serial(); };
+    if (!std::is_sorted(scratch.begin(), scratch.end(), by_serial))
+        std::sort(scratch.begin(), scratch.end(), by_serial);
+    // Serials are unique, so repeats are adjacent and the same object.
+    scratch.erase(std::unique(scratch.begin(), scratch.end()), scratch.end());
+    m_states.assign(scratch.begin(), scratch.end());
 }
 
 bool CState::goal_satisfied()

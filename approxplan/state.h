@@ -25,6 +25,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "action.h"
 #include "define.h"
 #include "literal_bits.h"
 
@@ -35,6 +36,8 @@ class State {
 public:
     // An empty state sized for the planner's literals; takes the next serial.
     explicit State(const Planner* planner);
+    // A state holding the literals of bits; takes the next serial.
+    State(const Planner* planner, const LiteralBits& bits);
 
     // Lexicographic order of the ascending literal sequences.
     bool operator<(const State& s) const { return m_L < s.m_L; }
@@ -51,6 +54,13 @@ public:
     // Adds the heads of the static laws whose bodies hold, pass after pass in
     // the order of the laws, until a pass adds nothing. True when it added a literal.
     bool closure();
+    // The same closure on a bare literal set.
+    static bool close(LiteralBits& bits, const StaticLaws& laws);
+    // The hash of a state holding exactly the literals of bits.
+    static std::size_t hash_of(const LiteralBits& bits)
+    {
+        return static_cast<std::size_t>(bits.hash() & 0x7fffffffffffffffull);
+    }
     // Every goal literal holds (cached).
     bool goal_satisfied();
     // Number of literals that belong to the closed goal (cached).
@@ -81,15 +91,21 @@ public:
     bool operator()(const State* a, const State* b) const { return *a < *b; }
 };
 
-// Interning looks states up by their literal sets.
+// Interning looks states up by their literal sets; a bare literal set finds
+// its state without a State being made for it.
 class StateHash {
 public:
+    using is_transparent = void;
     std::size_t operator()(const State* s) const { return s->hash_value(); }
+    std::size_t operator()(const LiteralBits& bits) const { return State::hash_of(bits); }
 };
 
 class StateEqual {
 public:
+    using is_transparent = void;
     bool operator()(const State* a, const State* b) const { return *a->get_literals() == *b->get_literals(); }
+    bool operator()(const LiteralBits& a, const State* b) const { return a == *b->get_literals(); }
+    bool operator()(const State* a, const LiteralBits& b) const { return *a->get_literals() == b; }
 };
 
 using StateTable = std::unordered_set<State*, StateHash, StateEqual>;
@@ -106,6 +122,9 @@ public:
 
     // Adds a member; a state already present is not added again.
     void insert(State* s);
+    // Makes the states of the scratch vector the members (sorting it by
+    // creation serial and dropping repeats on the way).
+    void assign(std::vector<State*>& scratch);
     const std::vector<State*>* get_states() const { return &m_states; }
     bool empty() const { return m_states.empty(); }
 

@@ -15,6 +15,31 @@ Word valid_bits(std::size_t i, std::size_t n)
     return (Word{1} << (n - first)) - 1;
 }
 
+// The effects of a: the heads of those whose body holds in old go to next, the
+// heads of those with no body literal known false in old go to possible. All
+// three sets have the full word count.
+void apply_effects(const Action* a, const LiteralBits& old, LiteralBits& next, LiteralBits& possible)
+{
+    const Word* o = old.data();
+    Word* n = next.data();
+    Word* p = possible.data();
+    const Literal* pool = a->effect_literals().data();
+    for (const Action::EffectSpan& e : a->effect_spans()) {
+        bool fires = true;
+        bool may = true;
+        for (std::uint32_t k = e.body; k < e.head && (fires || may); ++k) {
+            fires = fires && LiteralBits::test(o, pool[k]);
+            may = may && !LiteralBits::test(o, complement(pool[k]));
+        }
+        if (fires)
+            for (std::uint32_t k = e.head; k < e.end; ++k)
+                LiteralBits::set(n, pool[k]);
+        if (may)
+            for (std::uint32_t k = e.head; k < e.end; ++k)
+                LiteralBits::set(p, pool[k]);
+    }
+}
+
 }  // namespace
 
 State* Planner::add_state(State* s)
@@ -26,11 +51,24 @@ State* Planner::add_state(State* s)
     return *it;
 }
 
+State* Planner::intern(const LiteralBits& bits)
+{
+    auto it = m_states.find(bits);
+    if (it != m_states.end())
+        return *it;
+    State* s = new State(this, bits);
+    m_states.insert(s);
+    return s;
+}
+
 CState* Planner::next_cstate(CState* p, const Action* a)
 {
-    CState* n = new CState();
+    std::vector<State*>& members = m_scratch_members;
+    members.clear();
     for (State* s : *p->get_states())
-        n->insert(m_semantics == PC ? next_state_pc(s, a) : next_state_ph(s, a));
+        members.push_back(m_semantics == PC ? next_state_pc(s, a) : next_state_ph(s, a));
+    CState* n = new CState();
+    n->assign(members);
     n->set_action(a);
     n->set_previous_cstate(p);
     n->set_plan_length(p->get_plan_length() + 1);
@@ -40,27 +78,31 @@ CState* Planner::next_cstate(CState* p, const Action* a)
 
 State* Planner::next_state_pc(State* s, const Action* a)
 {
-    State* ns = new State(this);
-    LiteralBits& next = *ns->get_literals();
-    const LiteralBits& old = *s->get_literals();
-    const std::size_t words = next.word_count();
+    const std::size_t words = LiteralBits::words_for(m_literals.size());
+    // A state made before the literals were numbered may have fewer words.
+    const LiteralBits* padded = s->get_literals();
+    if (padded->word_count() != words) {
+        m_scratch_old = *padded;
+        m_scratch_old.pad(words);
+        padded = &m_scratch_old;
+    }
+    const LiteralBits& old = *padded;
+    LiteralBits& next = m_scratch_next;
+    LiteralBits& possible = m_scratch_possible;
+    LiteralBits& changed = m_scratch_changed;
+    next.reset(words);
+    possible.reset(words);
 
     // Direct effects, and the heads of the effects that may fire.
-    LiteralBits possible(words);
-    for (const Effect& e : *a->get_effects()) {
-        if (old.includes(e.body_list()))
-            next.insert_all(e.head_list());
-        if (!old.intersects(e.neg_body_list()))
-            possible.insert_all(e.head_list());
-    }
-    ns->closure();
+    apply_effects(a, old, next, possible);
+    State::close(next, m_statics);
 
     while (true) {
         bool grew = false;
         // The possibly changed literals, extended through the static laws
         // that are not known to be blocked.
-        LiteralBits changed = possible;
-        bool extended = true;
+        changed = possible;
+        bool extended = !m_statics.empty();
         while (extended) {
             extended = false;
             for (const Effect& law : m_statics) {
@@ -85,37 +127,38 @@ State* Planner::next_state_pc(State* s, const Action* a)
             grew = grew || (persisting & ~next.word(i)) != 0;
             next.word_ref(i) |= persisting;
         }
-        grew = ns->closure() || grew;
+        grew = State::close(next, m_statics) || grew;
         if (!grew)
             break;
     }
-    ns->closure();
-    return add_state(ns);
+    State::close(next, m_statics);
+    return intern(next);
 }
 
 State* Planner::next_state_ph(State* s, const Action* a)
 {
-    State* ns = new State(this);
-    State possible(this);  // the literals that may hold afterwards
-    LiteralBits& next = *ns->get_literals();
-    LiteralBits& may = *possible.get_literals();
-    const LiteralBits& old = *s->get_literals();
-    const std::size_t words = next.word_count();
+    const std::size_t words = LiteralBits::words_for(m_literals.size());
     const std::size_t literals = m_literals.size();
-
-    for (const Effect& e : *a->get_effects()) {
-        if (old.includes(e.body_list()))
-            next.insert_all(e.head_list());
-        if (!old.intersects(e.neg_body_list()))
-            may.insert_all(e.head_list());
+    const LiteralBits* padded = s->get_literals();
+    if (padded->word_count() != words) {
+        m_scratch_old = *padded;
+        m_scratch_old.pad(words);
+        padded = &m_scratch_old;
     }
+    const LiteralBits& old = *padded;
+    LiteralBits& next = m_scratch_next;
+    LiteralBits& may = m_scratch_possible;  // the literals that may hold afterwards
+    next.reset(words);
+    may.reset(words);
+
+    apply_effects(a, old, next, may);
     // Whatever is not known false, before or by a direct effect, may hold.
     for (std::size_t i = 0; i < words; ++i)
         may.word_ref(i) |= ~LiteralBits::complements(old.word(i) | next.word(i)) & valid_bits(i, literals);
-    possible.closure();
+    State::close(may, m_statics);
     // A literal holds when its complement cannot.
     for (std::size_t i = 0; i < words; ++i)
         next.word_ref(i) |= ~LiteralBits::complements(may.word(i)) & valid_bits(i, literals);
-    ns->closure();
-    return add_state(ns);
+    State::close(next, m_statics);
+    return intern(next);
 }
