@@ -498,7 +498,8 @@ CState* Planner::next_cstate(CState* csin, const Action* act)
     CState* csout = &work_b;
     *cs->get_states() = *csin->get_states();
     for (const Effect& e : *act->get_effects()) {
-        split_effect(cs, e, csout);
+        if (!split_effect(cs, e, csout))
+            continue;
         std::swap(cs, csout);
         // The previous input may name temporaries deleted meanwhile; they are
         // only dropped here, never read.
@@ -514,24 +515,23 @@ CState* Planner::next_cstate(CState* csin, const Action* act)
 
 bool Planner::sat_value(State* s, const Effect& e, LiteralList* st) const
 {
-    if (s->includes(e.head_list()))
-        return false;
+    // The body test first: a body known false is the common reason to skip.
     st->clear();
     for (Literal l : e.body_list()) {
         if (s->holds(l))
             continue;
         if (s->holds(complement(l)))
             return false;
-        st->insert(st->end(), l);
+        st->push_back(l);
     }
-    return true;
+    return !s->includes(e.head_list());
 }
 
 // The output members come in two runs, each in creation order: members of cs
 // passed on (or changed in place), and states made here, which are newer than
 // every member of cs. The second run is appended at the end, so every insertion
 // appends.
-void Planner::split_effect(CState* cs, const Effect& e, CState* csout)
+bool Planner::split_effect(CState* cs, const Effect& e, CState* csout)
 {
     LiteralList st;
     std::vector<State*> fresh;
@@ -544,9 +544,16 @@ void Planner::split_effect(CState* cs, const Effect& e, CState* csout)
             fresh.push_back(n);
     };
     StateSet* members = cs->get_states();
-    for (auto it = members->begin(); it != members->end(); ++it) {
+    auto first = members->begin();
+    while (first != members->end() && !sat_value(*first, e, &st))
+        ++first;
+    if (first == members->end())
+        return false;
+    for (auto it = members->begin(); it != first; ++it)
+        csout->insert(*it);
+    for (auto it = first; it != members->end(); ++it) {
         State* s = *it;
-        if (!sat_value(s, e, &st)) {
+        if (it != first && !sat_value(s, e, &st)) {
             csout->insert(s);
             continue;
         }
@@ -573,6 +580,7 @@ void Planner::split_effect(CState* cs, const Effect& e, CState* csout)
     }
     for (State* n : fresh)
         csout->insert(n);
+    return true;
 }
 
 bool Planner::add_state(CState* cs, CState* csout, const std::vector<State*>& fresh, StateSet::iterator it,

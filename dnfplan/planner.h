@@ -74,7 +74,9 @@ public:
     // Successor belief states.
     State* add_state(State* s);
     CState* next_cstate(CState* csin, const Action* act);
-    void split_effect(CState* cs, const Effect& e, CState* csout);
+    // Applies effect e to the members of cs into the empty csout. False (csout
+    // left empty) when e changes no member: cs then stands as the result.
+    bool split_effect(CState* cs, const Effect& e, CState* csout);
     // False when the effect changes nothing in s (its head holds or its body is
     // known false); otherwise st receives the body literals still open in s.
     bool sat_value(State* s, const Effect& e, LiteralList* st) const;
