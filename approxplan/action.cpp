@@ -2,22 +2,6 @@
 
 #include "state.h"
 
-void Effect::set_head(Literals head)
-{
-    m_head = std::move(head);
-    m_head_list.assign(m_head.begin(), m_head.end());
-}
-
-void Effect::set_body(Literals body)
-{
-    m_body = std::move(body);
-    m_neg_body.clear();
-    for (Literal l : m_body)
-        m_neg_body.insert(complement(l));
-    m_body_list.assign(m_body.begin(), m_body.end());
-    m_neg_body_list.assign(m_neg_body.begin(), m_neg_body.end());
-}
-
 void Action::add_exec(Literals condition)
 {
     m_exec_lists.emplace_back(condition.begin(), condition.end());
@@ -32,18 +16,16 @@ void Action::add_imposs(Literals condition)
 
 void Action::add_effect(Literals head, Literals body)
 {
-    EffectSpan span;
-    span.body = static_cast<std::uint32_t>(m_effect_literals.size());
-    m_effect_literals.insert(m_effect_literals.end(), body.begin(), body.end());
-    span.head = static_cast<std::uint32_t>(m_effect_literals.size());
-    m_effect_literals.insert(m_effect_literals.end(), head.begin(), head.end());
-    span.end = static_cast<std::uint32_t>(m_effect_literals.size());
-    m_effect_spans.push_back(span);
-
     Effect e;
     e.set_head(std::move(head));
     e.set_body(std::move(body));
     m_effects.push_back(std::move(e));
+}
+
+void Action::index_effects()
+{
+    m_effect_index = EffectIndex();
+    m_effect_index.build(m_effects);
 }
 
 bool Action::is_executable(const State* s) const

@@ -1,55 +1,23 @@
-// Ground actions of the approximation planner and the effects they carry.
+// Ground actions of the approximation planner.
 //
-// An Effect is a conditional effect of an action or a static law: when every
-// literal of its body holds, every literal of its head holds. m_neg_body keeps
-// the complements of the body, so "no body literal is known false" is one
-// intersection test. An Action holds its executability conditions (one must be
+// An Action holds its executability conditions (one must be
 // satisfied), impossibility conditions (each must be known false in part) and
 // effects, all in the order of the laws that made them. Actions are values
 // owned by the planner's action vector.
 #pragma once
 
-#include <cstdint>
 #include <list>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "define.h"
+#include "effect.h"
+#include "effect_index.h"
 
 class Planner;
 class State;
 class CState;
-
-class Effect {
-public:
-    Effect() = default;
-
-    void set_head(Literals head);
-    // Replaces the body and derives the complements of its literals.
-    void set_body(Literals body);
-
-    const Literals* get_head() const { return &m_head; }
-    const Literals* get_body() const { return &m_body; }
-    const Literals* get_neg_body() const { return &m_neg_body; }
-
-    // The same sets as ascending arrays, for the successor and closure loops.
-    const std::vector<Literal>& head_list() const { return m_head_list; }
-    const std::vector<Literal>& body_list() const { return m_body_list; }
-    const std::vector<Literal>& neg_body_list() const { return m_neg_body_list; }
-
-private:
-    Literals m_head;
-    Literals m_body;
-    Literals m_neg_body;
-    std::vector<Literal> m_head_list;
-    std::vector<Literal> m_body_list;
-    std::vector<Literal> m_neg_body_list;
-};
-
-using EffectList = std::list<Effect>;
-using ExecList = std::list<Literals>;
-using StaticLaws = std::list<Effect>;
 
 class Action {
 public:
@@ -59,16 +27,10 @@ public:
     void set_name(const std::string& name) { m_name = name; }
 
     const EffectList* get_effects() const { return &m_effects; }
-
-    // The effects again, flat for the successor loop: effect i has the body
-    // literals effect_literals()[body, head) and the head literals [head, end).
-    struct EffectSpan {
-        std::uint32_t body;
-        std::uint32_t head;
-        std::uint32_t end;
-    };
-    const std::vector<EffectSpan>& effect_spans() const { return m_effect_spans; }
-    const std::vector<Literal>& effect_literals() const { return m_effect_literals; }
+    // The effects arranged for the successor computation; complete once
+    // index_effects() has run after the last add_effect (build() does that).
+    const EffectIndex& effect_index() const { return m_effect_index; }
+    void index_effects();
     const ExecList* get_execs() const { return &m_execs; }
     const ExecList* get_imposs() const { return &m_imposs; }
 
@@ -89,8 +51,7 @@ private:
     ExecList m_execs;
     EffectList m_effects;
     ExecList m_imposs;
-    std::vector<EffectSpan> m_effect_spans;
-    std::vector<Literal> m_effect_literals;
+    EffectIndex m_effect_index;
     // The conditions as arrays, for the executability test.
     std::vector<std::vector<Literal>> m_exec_lists;
     std::vector<std::vector<Literal>> m_imposs_lists;

@@ -227,6 +227,9 @@ bool Planner::build()
         }
     }
 
+    for (Action& a : m_actions)
+        a.index_effects();
+
     for (const StringList& set : m_reader->m_init) {
         State* s = new State(this);
         const Literals literals = ground(&set);

@@ -15,31 +15,6 @@ Word valid_bits(std::size_t i, std::size_t n)
     return (Word{1} << (n - first)) - 1;
 }
 
-// The effects of a: the heads of those whose body holds in old go to next, the
-// heads of those with no body literal known false in old go to possible. All
-// three sets have the full word count.
-void apply_effects(const Action* a, const LiteralBits& old, LiteralBits& next, LiteralBits& possible)
-{
-    const Word* o = old.data();
-    Word* n = next.data();
-    Word* p = possible.data();
-    const Literal* pool = a->effect_literals().data();
-    for (const Action::EffectSpan& e : a->effect_spans()) {
-        bool fires = true;
-        bool may = true;
-        for (std::uint32_t k = e.body; k < e.head && (fires || may); ++k) {
-            fires = fires && LiteralBits::test(o, pool[k]);
-            may = may && !LiteralBits::test(o, complement(pool[k]));
-        }
-        if (fires)
-            for (std::uint32_t k = e.head; k < e.end; ++k)
-                LiteralBits::set(n, pool[k]);
-        if (may)
-            for (std::uint32_t k = e.head; k < e.end; ++k)
-                LiteralBits::set(p, pool[k]);
-    }
-}
-
 }  // namespace
 
 State* Planner::add_state(State* s)
@@ -94,7 +69,7 @@ State* Planner::next_state_pc(State* s, const Action* a)
     possible.reset(words);
 
     // Direct effects, and the heads of the effects that may fire.
-    apply_effects(a, old, next, possible);
+    a->effect_index().apply(old.data(), next.data(), possible.data());
     State::close(next, m_statics);
 
     while (true) {
@@ -151,7 +126,7 @@ State* Planner::next_state_ph(State* s, const Action* a)
     next.reset(words);
     may.reset(words);
 
-    apply_effects(a, old, next, may);
+    a->effect_index().apply(old.data(), next.data(), may.data());
     // Whatever is not known false, before or by a direct effect, may hold.
     for (std::size_t i = 0; i < words; ++i)
         may.word_ref(i) |= ~LiteralBits::complements(old.word(i) | next.word(i)) & valid_bits(i, literals);

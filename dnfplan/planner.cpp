@@ -609,15 +609,22 @@ bool Planner::add_state(CState* cs, CState* csout, const std::vector<State*>& fr
     return true;
 }
 
+// Interned results come in no particular creation order. While the
+// subsumption check is undecided its counters depend on the order in which it
+// scans csout, so results go into csout one by one; afterwards they are
+// collected and put in order once at the end.
 void Planner::execute_effect(CState* csout, CState* cs)
 {
     StateSet* members = cs->get_states();
+    std::vector<State*> kept;
     if (!m_check) {
+        kept.reserve(members->size());
         for (State* s : *members) {
             s->apply_ef();
             s->clear_ef();
-            csout->insert(add_state(s));
+            kept.push_back(add_state(s));
         }
+        csout->get_states()->insert_all(kept);
         return;
     }
 
@@ -664,7 +671,7 @@ void Planner::execute_effect(CState* csout, CState* cs)
         }
         if (m_check) {
             const StateSet* out = csout->get_states();
-            if (subsumed_by(s, out->begin(), out->end()) ||
+            if (subsumed_by(s, out->begin(), out->end()) || subsumed_by(s, kept.begin(), kept.end()) ||
                 subsumed_by(s, std::next(it), members->end())) {
                 if (!s->is_allocated())
                     delete s;
@@ -672,8 +679,12 @@ void Planner::execute_effect(CState* csout, CState* cs)
             }
         }
         s->clear_ef();
-        csout->insert(add_state(s));
+        if (m_checkcheck)
+            kept.push_back(add_state(s));
+        else
+            csout->insert(add_state(s));
     }
+    csout->get_states()->insert_all(kept);
 }
 
 // ---------------------------------------------------------------------------

@@ -123,6 +123,14 @@ public:
         return true;
     }
 
+    // Adds states given in any order, possibly repeated or members already.
+    void insert_all(const std::vector<State*>& states)
+    {
+        m_items.insert(m_items.end(), states.begin(), states.end());
+        std::sort(m_items.begin(), m_items.end(), StateSerialLess());
+        m_items.erase(std::unique(m_items.begin(), m_items.end()), m_items.end());
+    }
+
 private:
     std::vector<State*> m_items;
 };
