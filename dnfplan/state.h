@@ -19,6 +19,7 @@
 
 #include "define.h"
 
+#include <boost/container/small_vector.hpp>
 #include <boost/dynamic_bitset.hpp>
 #include <boost/functional/hash.hpp>
 
@@ -34,6 +35,8 @@ class Planner;
 class Action;
 
 using Bitset = boost::dynamic_bitset<>;
+// Pending effect literals: few per state, so held inline without an allocation.
+using PendingLiterals = boost::container::small_vector<Literal, 8>;
 
 class State {
 public:
@@ -72,9 +75,9 @@ public:
     void set_allocated() { m_allocated = true; }
 
     // Pending effect literals of a successor computation, ascending and distinct.
-    const std::vector<Literal>& get_ef() const { return m_EF; }
+    const PendingLiterals& get_ef() const { return m_EF; }
     void add_ef(std::span<const Literal> literals);
-    void set_ef(const std::vector<Literal>& literals) { m_EF = literals; }
+    void set_ef(const PendingLiterals& literals) { m_EF = literals; }
     void clear_ef() { m_EF.clear(); }
     // Makes every pending literal hold, in increasing order (the later of two
     // complementary literals wins).
@@ -82,7 +85,7 @@ public:
 
 private:
     Bitset m_L;
-    std::vector<Literal> m_EF;
+    PendingLiterals m_EF;
     Planner* m_planner;  // not owned
     Bitset m_gd_sat;     // bit i: goal clause i is satisfied
     bool m_allocated = false;
