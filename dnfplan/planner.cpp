@@ -529,17 +529,18 @@ bool Planner::sat_value(State* s, const Effect& e, LiteralList* st) const
 
 // The output members come in two runs, each in creation order: members of cs
 // passed on (or changed in place), and states made here, which are newer than
-// every member of cs. The second run is appended at the end, so every insertion
-// appends.
+// every member of cs. The second run is appended at the end, so both are
+// appended without a search.
 bool Planner::split_effect(CState* cs, const Effect& e, CState* csout)
 {
     LiteralList st;
     std::vector<State*> fresh;
     // A case of member s: s itself when it is a temporary, otherwise a copy.
     auto case_of = [this](State* s) { return s->is_allocated() ? new State(this, s->get_literals()) : s; };
+    StateSet* out = csout->get_states();
     auto keep = [&](State* s, State* n) {
         if (n == s)
-            csout->insert(n);
+            out->append(n);
         else
             fresh.push_back(n);
     };
@@ -549,12 +550,13 @@ bool Planner::split_effect(CState* cs, const Effect& e, CState* csout)
         ++first;
     if (first == members->end())
         return false;
+    out->reserve(members->size());
     for (auto it = members->begin(); it != first; ++it)
-        csout->insert(*it);
+        out->append(*it);
     for (auto it = first; it != members->end(); ++it) {
         State* s = *it;
         if (it != first && !sat_value(s, e, &st)) {
-            csout->insert(s);
+            out->append(s);
             continue;
         }
         if (st.empty()) {
@@ -579,7 +581,7 @@ bool Planner::split_effect(CState* cs, const Effect& e, CState* csout)
         }
     }
     for (State* n : fresh)
-        csout->insert(n);
+        out->append(n);
     return true;
 }
 

@@ -126,6 +126,9 @@ public:
         return true;
     }
 
+    // Adds s, which the caller knows to be newer than every member.
+    void append(State* s) { m_items.push_back(s); }
+    void reserve(std::size_t n) { m_items.reserve(n); }
     // Adds states given in any order, possibly repeated or members already.
     void insert_all(const std::vector<State*>& states)
     {
