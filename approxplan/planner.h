@@ -97,6 +97,11 @@ public:
 
     // Successor states (successor.cpp).
     CState* next_cstate(CState* p, const Action* a);
+    // The members of the successor of p by a, normalised, in scratch space
+    // that the next call reuses.
+    const std::vector<State*>& successor_members(const CState* p, const Action* a);
+    // A new belief state with the given members, reached from p by a.
+    CState* make_cstate(const std::vector<State*>& members, const CState* p, const Action* a) const;
     State* next_state_pc(State* s, const Action* a);
     State* next_state_ph(State* s, const Action* a);
     // Interns s: returns s, or deletes it and returns the equal state interned before.

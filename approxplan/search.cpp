@@ -28,17 +28,22 @@ bool Planner::explore_once()
     for (const Action& action : m_actions) {
         if (!action.is_executable(cs))
             continue;
-        CState* next = next_cstate(cs, &action);
-        if (next->goal_satisfied()) {
+        // A belief state is made only when it is a goal or new.
+        const std::vector<State*>& members = successor_members(cs, &action);
+        bool goal = true;
+        for (State* s : members)
+            goal = goal && s->goal_satisfied();
+        if (goal) {
+            CState* next = make_cstate(members, cs, &action);
             std::printf("Found a plan of length %d:\n", next->get_plan_length());
             next->print_plan();
             delete next;
             return true;
         }
-        if (!m_cstates.insert(next).second) {
-            delete next;
+        if (m_cstates.find(members) != m_cstates.end())
             continue;
-        }
+        CState* next = make_cstate(members, cs, &action);
+        m_cstates.insert(next);
         m_queue.push(next);
     }
     return false;

@@ -89,15 +89,19 @@ bool CState::operator<(const CState& c) const
 
 std::size_t CState::hash_value() const
 {
-    if (m_hash == -1) {
-        std::uint64_t h = 0xcbf29ce484222325ull;
-        for (const State* s : m_states) {
-            h ^= s->get_serial();
-            h *= 0x100000001b3ull;
-        }
-        m_hash = static_cast<std::int64_t>(h & 0x7fffffffffffffffull);
-    }
+    if (m_hash == -1)
+        m_hash = static_cast<std::int64_t>(hash_of(m_states));
     return static_cast<std::size_t>(m_hash);
+}
+
+std::size_t CState::hash_of(const std::vector<State*>& members)
+{
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (const State* s : members) {
+        h ^= s->get_serial();
+        h *= 0x100000001b3ull;
+    }
+    return static_cast<std::size_t>(h & 0x7fffffffffffffffull);
 }
 
 void CState::insert(State* s)
@@ -111,14 +115,13 @@ void CState::insert(State* s)
     m_states.insert(pos, s);
 }
 
-void CState::assign(std::vector<State*>& scratch)
+void CState::normalise(std::vector<State*>& scratch)
 {
     auto by_serial = [](const State* a, const State* b) { return a->get_serial() < b->get_serial(); };
     if (!std::is_sorted(scratch.begin(), scratch.end(), by_serial))
         std::sort(scratch.begin(), scratch.end(), by_serial);
     // Serials are unique, so repeats are adjacent and the same object.
     scratch.erase(std::unique(scratch.begin(), scratch.end()), scratch.end());
-    m_states.assign(scratch.begin(), scratch.end());
 }
 
 bool CState::goal_satisfied()

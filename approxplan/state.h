@@ -119,12 +119,16 @@ public:
     bool operator==(const CState& c) const { return m_states == c.m_states; }
     // Hash of the member identities (cached; read once the members are complete).
     std::size_t hash_value() const;
+    // The hash of a belief state with exactly these members.
+    static std::size_t hash_of(const std::vector<State*>& members);
 
     // Adds a member; a state already present is not added again.
     void insert(State* s);
-    // Makes the states of the scratch vector the members (sorting it by
-    // creation serial and dropping repeats on the way).
-    void assign(std::vector<State*>& scratch);
+    // Sorts the scratch vector by creation serial and drops repeats, so that
+    // it holds the members of a belief state.
+    static void normalise(std::vector<State*>& scratch);
+    // Makes the states of a normalised vector the members.
+    void assign(const std::vector<State*>& members) { m_states.assign(members.begin(), members.end()); }
     const std::vector<State*>* get_states() const { return &m_states; }
     bool empty() const { return m_states.empty(); }
 
@@ -160,14 +164,20 @@ public:
 };
 
 // Duplicate detection of the search looks belief states up by their members.
+// A normalised member vector finds its belief state without a CState being made for it.
 class CStateHash {
 public:
+    using is_transparent = void;
     std::size_t operator()(const CState* c) const { return c->hash_value(); }
+    std::size_t operator()(const std::vector<State*>& members) const { return CState::hash_of(members); }
 };
 
 class CStateEqual {
 public:
+    using is_transparent = void;
     bool operator()(const CState* a, const CState* b) const { return *a == *b; }
+    bool operator()(const std::vector<State*>& a, const CState* b) const { return a == *b->get_states(); }
+    bool operator()(const CState* a, const std::vector<State*>& b) const { return *a->get_states() == b; }
 };
 
 using CStateTable = std::unordered_set<CState*, CStateHash, CStateEqual>;

@@ -36,12 +36,20 @@ State* Planner::intern(const LiteralBits& bits)
     return s;
 }
 
-CState* Planner::next_cstate(CState* p, const Action* a)
+CState* Planner::next_cstate(CState* p, const Action* a) { return make_cstate(successor_members(p, a), p, a); }
+
+const std::vector<State*>& Planner::successor_members(const CState* p, const Action* a)
 {
     std::vector<State*>& members = m_scratch_members;
     members.clear();
     for (State* s : *p->get_states())
         members.push_back(m_semantics == PC ? next_state_pc(s, a) : next_state_ph(s, a));
+    CState::normalise(members);
+    return members;
+}
+
+CState* Planner::make_cstate(const std::vector<State*>& members, const CState* p, const Action* a) const
+{
     CState* n = new CState();
     n->assign(members);
     n->set_action(a);
