@@ -103,6 +103,8 @@ public:
     // A new belief state with the given members, reached from p by a.
     CState* make_cstate(const std::vector<State*>& members, const CState* p, const Action* a) const;
     State* next_state_pc(State* s, const Action* a);
+    // The literals of s with as many words as the current literal table.
+    const LiteralBits& padded_literals(const State* s, std::size_t words);
     State* next_state_ph(State* s, const Action* a);
     // Interns s: returns s, or deletes it and returns the equal state interned before.
     State* add_state(State* s);

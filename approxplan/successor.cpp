@@ -59,17 +59,21 @@ CState* Planner::make_cstate(const std::vector<State*>& members, const CState* p
     return n;
 }
 
+const LiteralBits& Planner::padded_literals(const State* s, std::size_t words)
+{
+    // A state made before the literals were numbered may have fewer words.
+    const LiteralBits* literals = s->get_literals();
+    if (literals->word_count() == words)
+        return *literals;
+    m_scratch_old = *literals;
+    m_scratch_old.pad(words);
+    return m_scratch_old;
+}
+
 State* Planner::next_state_pc(State* s, const Action* a)
 {
     const std::size_t words = LiteralBits::words_for(m_literals.size());
-    // A state made before the literals were numbered may have fewer words.
-    const LiteralBits* padded = s->get_literals();
-    if (padded->word_count() != words) {
-        m_scratch_old = *padded;
-        m_scratch_old.pad(words);
-        padded = &m_scratch_old;
-    }
-    const LiteralBits& old = *padded;
+    const LiteralBits& old = padded_literals(s, words);
     LiteralBits& next = m_scratch_next;
     LiteralBits& possible = m_scratch_possible;
     LiteralBits& changed = m_scratch_changed;
@@ -122,13 +126,7 @@ State* Planner::next_state_ph(State* s, const Action* a)
 {
     const std::size_t words = LiteralBits::words_for(m_literals.size());
     const std::size_t literals = m_literals.size();
-    const LiteralBits* padded = s->get_literals();
-    if (padded->word_count() != words) {
-        m_scratch_old = *padded;
-        m_scratch_old.pad(words);
-        padded = &m_scratch_old;
-    }
-    const LiteralBits& old = *padded;
+    const LiteralBits& old = padded_literals(s, words);
     LiteralBits& next = m_scratch_next;
     LiteralBits& may = m_scratch_possible;  // the literals that may hold afterwards
     next.reset(words);
