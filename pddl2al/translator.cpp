@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -53,6 +54,26 @@ std::string ground_name(const Formula* atom)
 
 bool is_equality(const Formula* f) { return f->m_pred != nullptr && *f->m_pred == "equal"; }
 
+// How often each ground atom occurs in f.
+std::map<std::string, int> atom_mentions(const Formula* f)
+{
+    std::map<std::string, int> counts;
+    std::vector<const Formula*> stack;
+    if (f != nullptr)
+        stack.push_back(f);
+    while (!stack.empty()) {
+        const Formula* n = stack.back();
+        stack.pop_back();
+        if (n->m_type == OP_ATOM && !is_equality(n))
+            ++counts[ground_name(n)];
+        if (n->m_left != nullptr)
+            stack.push_back(n->m_left);
+        if (n->m_right != nullptr)
+            stack.push_back(n->m_right);
+    }
+    return counts;
+}
+
 // The operands of the chain of f's operator under f, left to right.
 std::vector<const Formula*> chain_operands(const Formula* f)
 {
@@ -71,6 +92,22 @@ std::vector<const Formula*> chain_operands(const Formula* f)
         stack.push_back(n->m_left);
     }
     return operands;
+}
+
+// The atoms of f when f is an atom or a conjunction of literals, in order;
+// otherwise none.
+std::vector<std::string> positive_conjuncts(const Formula* f)
+{
+    const std::vector<const Formula*> operands =
+        f->m_type == OP_AND ? chain_operands(f) : std::vector<const Formula*>{f};
+    std::vector<std::string> atoms;
+    for (const Formula* o : operands) {
+        if (o->m_type != OP_ATOM)
+            return {};
+        if (!o->m_negated && !is_equality(o))
+            atoms.push_back(ground_name(o));
+    }
+    return atoms;
 }
 
 }  // namespace
@@ -248,6 +285,7 @@ void Translator::write_init(std::string& out)
     Formula* init = m_reader->m_init_formula;
     negation_movein(init);
     m_planner->formula_flattening(init);
+    m_init_mentions = atom_mentions(init);
 
     bool written = false;
     if (init != nullptr) {
@@ -403,22 +441,44 @@ Translator::Text Translator::oneof_text(const Formula* oneof, const char* where)
 {
     if (std::string(where) != "the initial state")
         unsupported("A oneof", where);
-    // Exactly one alternative holds: each alternative with the negation of
-    // every other one, the cases joined by "|".
+    // Exactly one alternative holds. Under the closed world an atom that only
+    // this one-of mentions is moreover false unless the chosen alternative
+    // mentions it, so the case of alternative i says "not a" for such atoms of
+    // a conjunctive alternative j; that implies "not j", which is written
+    // otherwise. The agent of (oneof (and (at a) (seen a)) (and (at b) (seen b)))
+    // is then at one place only.
     const std::vector<const Formula*> alts = Planner::oneof_alternatives(oneof);
+    const std::map<std::string, int> inside = atom_mentions(oneof);
     std::vector<Text> negated;
+    std::vector<std::map<std::string, int>> mentions;
     for (const Formula* alt : alts) {
         Formula copy;
         copy_formula(alt, &copy);
         copy.negation();
         negated.push_back(formula_text(&copy, where));
+        mentions.push_back(atom_mentions(alt));
     }
     std::vector<Text> cases;
     for (std::size_t i = 0; i < alts.size(); ++i) {
         std::vector<Text> parts{formula_text(alts[i], where)};
-        for (std::size_t j = 0; j < alts.size(); ++j)
-            if (j != i)
+        std::set<std::string> denied;
+        for (std::size_t j = 0; j < alts.size(); ++j) {
+            if (j == i)
+                continue;
+            bool implied = false;
+            for (const std::string& atom : positive_conjuncts(alts[j])) {
+                if (mentions[i].count(atom) != 0 || inside.at(atom) != m_init_mentions.at(atom))
+                    continue;
+                implied = true;
+                if (denied.insert(atom).second) {
+                    Text t{Text::FORMULA, "-", false};
+                    t.text += literal(atom);
+                    parts.push_back(std::move(t));
+                }
+            }
+            if (!implied)
                 parts.push_back(negated[j]);
+        }
         cases.push_back(combine(true, parts));
     }
     if (cases.empty())

@@ -53,4 +53,5 @@ private:
     std::map<std::string, std::string> m_fluent_ids;  // ground fluent -> identifier
     std::map<std::string, std::string> m_action_ids;  // ground action -> identifier
     std::vector<std::string> m_action_order;          // ground actions, first law first
+    std::map<std::string, int> m_init_mentions;       // ground atom -> occurrences in the initial formula
 };
