@@ -39,6 +39,11 @@ import threading
 import time
 
 
+# How much of the end of an execution's output is read: more than the last
+# belief state of any instance of the suite.
+EXECUTION_TAIL = 256 << 20
+
+
 def limit(mem_bytes):
     def apply():
         resource.setrlimit(resource.RLIMIT_AS, (mem_bytes, mem_bytes))
@@ -46,11 +51,14 @@ def limit(mem_bytes):
     return apply
 
 
-def run(cmd, cwd, time_limit, mem_limit):
+def run(cmd, cwd, time_limit, mem_limit, tail=None):
     """Runs cmd; returns (status, stdout, stderr, wall seconds, peak KiB, timed_out).
 
     The outputs go to anonymous files and the child is reaped with wait4, so
-    the peak is that one run's, however many runs this process makes."""
+    the peak is that one run's, however many runs this process makes. With
+    tail, only the last tail bytes of stdout are read: an execution prints
+    every belief state of a long plan, gigabytes that would fill this
+    process's memory, and only its last step is looked at."""
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
         start = time.monotonic()
         proc = subprocess.Popen(cmd, cwd=cwd, stdin=subprocess.DEVNULL, stdout=out, stderr=err,
@@ -69,7 +77,8 @@ def run(cmd, cwd, time_limit, mem_limit):
         timer.cancel()
         wall = time.monotonic() - start
         proc.returncode = os.waitstatus_to_exitcode(status)
-        out.seek(0)
+        size = out.seek(0, os.SEEK_END)
+        out.seek(max(0, size - tail) if tail is not None else 0)
         err.seek(0)
         return proc.returncode, out.read(), err.read(), wall, usage.ru_maxrss, expired.is_set()
 
@@ -137,7 +146,7 @@ def cross_check(a, instance, plan, work):
     with open(path, "wb") as f:
         f.write(al)
     _, out, _, _, _, timed_out = run([dnfplan, path, "-e"] + [al_identifier(n) for n in plan], work,
-                                     a.time_limit * 2, a.mem_limit)
+                                     a.time_limit * 2, a.mem_limit, tail=EXECUTION_TAIL)
     if timed_out:
         return "time-out"
     if reaches_goal(out, plan):
@@ -243,7 +252,7 @@ def main():
                     record["verified"] = "not printed"
                 else:
                     cmd = [a.program, instance] + opts + ["-e"] + plan
-                    _, out, _, _, _, _ = run(cmd, work, a.time_limit * 2, a.mem_limit)
+                    _, out, _, _, _, _ = run(cmd, work, a.time_limit * 2, a.mem_limit, tail=EXECUTION_TAIL)
                     record["verified"] = "goal" if reaches_goal(out, plan) \
                         else "BUG: plan does not reach the goal"
                     if a.cross_check:
