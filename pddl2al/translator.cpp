@@ -305,19 +305,8 @@ void Translator::write_init(std::string& out)
     // Closed world: an atom the initial formula never mentions is false,
     // except the heads of derived rules, which the static laws decide.
     StringList mentioned;
-    std::vector<const Formula*> stack;
-    if (init != nullptr)
-        stack.push_back(init);
-    while (!stack.empty()) {
-        const Formula* n = stack.back();
-        stack.pop_back();
-        if (n->m_type == OP_ATOM && !is_equality(n))
-            mentioned.insert(ground_name(n));
-        if (n->m_left != nullptr)
-            stack.push_back(n->m_left);
-        if (n->m_right != nullptr)
-            stack.push_back(n->m_right);
-    }
+    for (const auto& [atom, count] : m_init_mentions)
+        mentioned.insert(atom);
     for (const Proposition& law : m_reader->m_propositions)
         if (law.n_type == STATIC)
             for (const std::string& head : law.effect)
