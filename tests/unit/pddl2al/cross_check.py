@@ -18,20 +18,9 @@ import subprocess
 import sys
 import tempfile
 
-
-def identifier(name):
-    """The action-language identifier pddl2al gives a ground name."""
-    ident = re.sub(r"[^A-Za-z0-9_]", "_", name)
-    if not re.match(r"[A-Za-z]", ident) or ident in (
-            "fluent", "action", "if", "causes", "executable", "impossible", "initially", "goal"):
-        ident = "x" + ident
-    return ident
-
-
-def has_static_laws(al):
-    keywords = ("fluent ", "action ", "executable ", "impossible ", "initially ", "goal ", "%")
-    return any(line and not line.startswith(keywords) and " causes " not in line
-               for line in al.splitlines())
+# The benchmark harness makes the same check; its helpers name and classify.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "bench"))
+from run_one import al_identifier as identifier, has_static_laws  # noqa: E402
 
 
 def plan_of(out):
