@@ -118,16 +118,8 @@ void Planner::add_conditional(const Formula* f, Proposition* p)
     }
 }
 
-StringList2 Planner::build_init()
+StringList Planner::closed_world_false(const Formula* init) const
 {
-    Formula* init = m_reader->m_init_formula;
-    negation_movein(init);
-    formula_flattening(init);
-    StringList2 sets = formula_dnf(init, m_complete_init);
-    if (!m_complete_init)
-        return sets;
-
-    // Closed world: a fluent the initial formula never mentions is false.
     StringList mentioned;
     std::vector<const Formula*> stack;
     if (init != nullptr)
@@ -156,10 +148,25 @@ StringList2 Planner::build_init()
         for (const std::string& head : law.effect)
             mentioned.insert(head[0] == '-' ? head.substr(1) : head);
     }
-    StringList completion;
+    StringList unmentioned;
     for (const std::string& fluent : m_reader->m_fluents)
         if (mentioned.count(fluent) == 0)
-            completion.insert("-" + fluent);
+            unmentioned.insert(fluent);
+    return unmentioned;
+}
+
+StringList2 Planner::build_init()
+{
+    Formula* init = m_reader->m_init_formula;
+    negation_movein(init);
+    formula_flattening(init);
+    StringList2 sets = formula_dnf(init, m_complete_init);
+    if (!m_complete_init)
+        return sets;
+
+    StringList completion;
+    for (const std::string& fluent : closed_world_false(init))
+        completion.insert("-" + fluent);
     return dnf_conjunction(std::move(sets), StringList2{completion});
 }
 

@@ -85,6 +85,9 @@ public:
     void add_proposition(const Structure& s);
     void add_conditional(const Formula* f, Proposition* p);
     StringList2 build_init();
+    // Closed world: the fluents that init never mentions and no derived rule
+    // concludes, which are false.
+    StringList closed_world_false(const Formula* init) const;
     StringList build_goal();
     bool build();
     Action* add_action(const std::string& name);

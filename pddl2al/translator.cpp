@@ -302,20 +302,10 @@ void Translator::write_init(std::string& out)
         }
     }
 
-    // Closed world: an atom the initial formula never mentions is false,
-    // except the heads of derived rules, which the static laws decide.
-    StringList mentioned;
-    for (const auto& [atom, count] : m_init_mentions)
-        mentioned.insert(atom);
-    for (const Proposition& law : m_reader->m_propositions)
-        if (law.n_type == STATIC)
-            for (const std::string& head : law.effect)
-                mentioned.insert(head[0] == '-' ? head.substr(1) : head);
-    for (const std::string& f : m_reader->m_fluents) {
-        if (mentioned.count(f) == 0) {
-            out += "initially -" + m_fluent_ids.at(f) + ";\n";
-            written = true;
-        }
+    // Closed world, as approxplan -c reads it.
+    for (const std::string& f : m_planner->closed_world_false(init)) {
+        out += "initially -" + m_fluent_ids.at(f) + ";\n";
+        written = true;
     }
 
     // The action language needs one initial statement; any tautology will do.
