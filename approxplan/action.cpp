@@ -2,30 +2,12 @@
 
 #include "state.h"
 
-void Action::add_exec(Literals condition)
-{
-    m_exec_lists.emplace_back(condition.begin(), condition.end());
-    m_execs.push_back(std::move(condition));
-}
-
-void Action::add_imposs(Literals condition)
-{
-    m_imposs_lists.emplace_back(condition.begin(), condition.end());
-    m_imposs.push_back(std::move(condition));
-}
-
-void Action::add_effect(Literals head, Literals body)
-{
-    Effect e;
-    e.set_head(std::move(head));
-    e.set_body(std::move(body));
-    m_effects.push_back(std::move(e));
-}
+namespace approx {
 
 void Action::index_effects()
 {
-    m_effect_index = EffectIndex();
     m_effect_index.build(m_effects);
+    m_effects.clear();
 }
 
 bool Action::is_executable(const State* s) const
@@ -36,7 +18,7 @@ bool Action::is_executable(const State* s) const
             return false;
         bool refuted = false;
         for (Literal l : imposs) {
-            if (s->holds(complement(l))) {
+            if (s->holds(common::complement(l))) {
                 refuted = true;
                 break;
             }
@@ -60,3 +42,5 @@ bool Action::is_executable(const CState* cs) const
             return false;
     return true;
 }
+
+}  // namespace approx

@@ -1,19 +1,14 @@
 #include "effect.h"
 
-#include <utility>
+namespace approx {
 
-void Effect::set_head(Literals head)
+Effect::Effect(const Literals& head, const Literals& body)
+    : m_head_list(head.begin(), head.end()), m_body_list(body.begin(), body.end())
 {
-    m_head = std::move(head);
-    m_head_list.assign(m_head.begin(), m_head.end());
+    Literals neg_body;
+    for (Literal l : body)
+        neg_body.insert(common::complement(l));
+    m_neg_body_list.assign(neg_body.begin(), neg_body.end());
 }
 
-void Effect::set_body(Literals body)
-{
-    m_body = std::move(body);
-    m_neg_body.clear();
-    for (Literal l : m_body)
-        m_neg_body.insert(complement(l));
-    m_body_list.assign(m_body.begin(), m_body.end());
-    m_neg_body_list.assign(m_neg_body.begin(), m_neg_body.end());
-}
+}  // namespace approx

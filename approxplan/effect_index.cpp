@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 
+namespace approx {
+
 void EffectIndex::build(const EffectList& effects)
 {
     auto add = [&](std::vector<Span>& to, const Effect& e) {
@@ -73,7 +75,7 @@ void EffectIndex::apply(const Word* old, Word* next, Word* possible) const
         bool may = true;
         for (std::uint32_t k = s.body; k < s.head && (fires || may); ++k) {
             fires = fires && LiteralBits::test(old, m_literals[k]);
-            may = may && !LiteralBits::test(old, complement(m_literals[k]));
+            may = may && !LiteralBits::test(old, common::complement(m_literals[k]));
         }
         if (fires)
             for (std::uint32_t k = s.head; k < s.end; ++k)
@@ -83,3 +85,5 @@ void EffectIndex::apply(const Word* old, Word* next, Word* possible) const
                 LiteralBits::set(possible, m_literals[k]);
     }
 }
+
+}  // namespace approx

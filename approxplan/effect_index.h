@@ -13,6 +13,8 @@
 #include "effect.h"
 #include "literal_bits.h"
 
+namespace approx {
+
 class EffectIndex {
 public:
     using Word = LiteralBits::Word;
@@ -46,3 +48,5 @@ private:
     std::vector<BodyWord> m_body_words;    // ascending by word
     std::vector<Span> m_general;           // bodies of two literals or more
 };
+
+}  // namespace approx

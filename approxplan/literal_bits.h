@@ -2,18 +2,25 @@
 //
 // Bit l of the set stands for literal l, so fluent k occupies the adjacent bits
 // 2k (positive) and 2k+1 (negative) and complements are one bit swap apart.
-// Sets of different word counts compare as if the shorter one were padded with
-// zero words; that lets the planner's first empty state, made before the
-// literals are numbered, meet empty states made later.
+// Sets of different word counts are equal, and hash alike, when the longer
+// one has only zero words beyond the shorter; that lets the planner's first
+// empty state, made before the literals are numbered, meet empty states made
+// later.
 #pragma once
 
 #include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <memory_resource>
 #include <vector>
 
 #include "define.h"
+
+namespace approx {
+
+using common::Literal;
+using common::Literals;
 
 class LiteralBits {
 public:
@@ -22,6 +29,12 @@ public:
 
     LiteralBits() = default;
     explicit LiteralBits(std::size_t words) : m_words(words, 0) {}
+    // A copy whose words come from resource (a copy made otherwise uses the default one).
+    LiteralBits(const LiteralBits& other, std::pmr::memory_resource* resource) : m_words(other.m_words, resource) {}
+    LiteralBits(const LiteralBits&) = default;
+    LiteralBits(LiteralBits&&) = default;
+    LiteralBits& operator=(const LiteralBits&) = default;
+    LiteralBits& operator=(LiteralBits&&) = default;
 
     static std::size_t words_for(std::size_t literal_count)
     {
@@ -87,14 +100,6 @@ public:
         return false;
     }
 
-    std::size_t count() const
-    {
-        std::size_t n = 0;
-        for (Word w : m_words)
-            n += static_cast<std::size_t>(std::popcount(w));
-        return n;
-    }
-
     // Calls f(l) for every literal l in ascending order.
     template <class F>
     void for_each(F&& f) const
@@ -146,31 +151,8 @@ public:
         return true;
     }
 
-    // Lexicographic order of the ascending literal sequences, a proper prefix
-    // being smaller. The set that holds the smallest literal of the symmetric
-    // difference is the smaller one, unless the other set ends before it.
-    bool operator<(const LiteralBits& o) const
-    {
-        const std::size_t n = std::max(m_words.size(), o.m_words.size());
-        for (std::size_t i = 0; i < n; ++i) {
-            const Word a = word(i);
-            const Word b = o.word(i);
-            if (a == b)
-                continue;
-            const Word lowest = (a ^ b) & (~(a ^ b) + 1);
-            const Word above = ~((lowest << 1) - 1);  // bits strictly above lowest (none for the top bit)
-            const bool in_this = (a & lowest) != 0;
-            // The set that lacks the differing literal is the larger one,
-            // unless it ends before that literal (then it is a proper prefix).
-            const LiteralBits& other = in_this ? o : *this;
-            bool other_continues = ((in_this ? b : a) & above) != 0;
-            for (std::size_t j = i + 1; !other_continues && j < other.m_words.size(); ++j)
-                other_continues = other.m_words[j] != 0;
-            return in_this ? other_continues : !other_continues;
-        }
-        return false;
-    }
-
 private:
-    std::vector<Word> m_words;
+    std::pmr::vector<Word> m_words;
 };
+
+}  // namespace approx

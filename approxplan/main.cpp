@@ -1,30 +1,106 @@
-// Entry of approxplan: options, the input file as standard input, the parse,
-// then the planner's run phases.
+// Entry of approxplan: the command line, the input file as standard input,
+// the parse, the Prolog export, grounding, and the planner's run.
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include "exit_status.h"
-#include "globals.h"
+#include "grounding.h"
 #include "planner.h"
+#include "prolog_export.h"
+#include "reader.h"
+
+namespace {
+
+// Writes the usage text for program name prog_name and exits with status 1.
+[[noreturn]] void print_usage(const char* prog_name)
+{
+    std::cout << "USAGE:\n"
+              << "  " << prog_name << " input_domain [options]\n"
+              << "\n"
+              << "OPTIONS:\n"
+              << "  -[pc|ph]\n"
+              << "     Select an approximation to be used: pc for\n"
+              << "     the possible-change approximation; ph for \n"
+              << "     the possible-hold approximation.\n"
+              << "\n"
+              << "  -e action1 action2 action3 ...\n"
+              << "     Perform a sequence of actions and print out\n"
+              << "     results step by step. The planner does not\n"
+              << "     search for a plan.\n"
+              << "\n"
+              << "  -c \n"
+              << "     Generate a completed initial state\n"
+              << "EXAMPLES:\n"
+              << "  " << prog_name << " blw.al -ph\n"
+              << "     Search for a conformant plan using the ph-approximation\n"
+              << "     The input domain is contained in the blw.al file.\n"
+              << "\n"
+              << "  " << prog_name << " blw.al -pc -e \"move(2,table)\" \"move(1,2)\"\n"
+              << "     Execute the plan [move(2,table);move(1,2)] using the\n"
+              << "     pc-approximation and print out results step by step. \n"
+              << "\n";
+    std::cout.flush();
+    std::exit(common::EXIT_INPUT_ERROR);
+}
+
+// Reads the options after the input file name (argv[1]); a bad command line
+// prints the usage text and exits. After -e every word but -pc and -ph is an
+// action name.
+approx::RunOptions read_options(int argc, char* argv[])
+{
+    approx::RunOptions options;
+    bool collecting = false;
+    bool semantics_given = false;
+    bool plan_given = false;
+    for (int i = 2; i < argc; i++) {
+        const std::string word = argv[i];
+        if (word == "-pc" || word == "-ph") {
+            if (semantics_given)
+                print_usage(argv[0]);
+            options.m_semantics = word == "-pc" ? common::PC : common::PH;
+            collecting = false;
+            semantics_given = true;
+        }
+        else if (word == "-e") {
+            if (plan_given)
+                print_usage(argv[0]);
+            options.m_task = common::DOPLAN;
+            collecting = true;
+            plan_given = true;
+        }
+        else if (collecting) {
+            options.m_plan.push_back(word);
+        }
+        else if (word == "-c") {
+            options.m_complete_init = true;
+        }
+        else {
+            print_usage(argv[0]);
+        }
+    }
+    return options;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[])
 {
-    Planner planner(&reader, &timer);
-    planner.m_complete_init = false;
-
     if (argc <= 1)
         print_usage(argc == 1 ? argv[0] : "approxplan");
-    planner.read_options(argc, argv);
+    const approx::RunOptions options = read_options(argc, argv);
+    if (std::freopen(argv[1], "r", stdin) == nullptr)
+        common::fail_cannot_open(argv[0], argv[1]);
 
-    if (std::freopen(argv[1], "r", stdin) == nullptr) {
-        std::cerr << argv[0] << ": File " << argv[1] << " cannot be opened." << std::endl;
-        return EXIT_INPUT_ERROR;
-    }
+    pddl::Reader reader;
+    reader.read(stdin, std::cout);
 
-    timer.start(PARSE_SLOT);
-    reader.read();
-    timer.end(PARSE_SLOT);
+    std::cout << "Converting pddl to pl\n";
+    approx::PrologExport(reader).convert_pddl_to_pl();
 
+    const pddl::GroundProblem problem = pddl::Grounder(reader, std::cout).grounding();
+    approx::Planner planner(problem, options);
     planner.main();
-    return EXIT_OK;
+    return common::EXIT_OK;
 }

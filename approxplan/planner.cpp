@@ -1,104 +1,305 @@
 #include "planner.h"
 
 #include <cstdio>
-#include <cstring>
-#include <iostream>
+#include <utility>
 
-#include "exit_status.h"
+#include "dnf.h"
+#include "laws.h"
 
-void print_usage(const char* prog_name)
+using common::Proposition;
+using common::StringList;
+using common::StringList2;
+
+namespace approx {
+
+namespace {
+
+using Word = LiteralBits::Word;
+
+// Mask of the valid literal bits in word i of a set over n literals.
+Word valid_bits(std::size_t i, std::size_t n)
 {
-    std::cout << "USAGE:\n"
-              << "  " << prog_name << " input_domain [options]\n"
-              << "\n"
-              << "OPTIONS:\n"
-              << "  -[pc|ph]\n"
-              << "     Select an approximation to be used: pc for\n"
-              << "     the possible-change approximation; ph for \n"
-              << "     the possible-hold approximation.\n"
-              << "\n"
-              << "  -e action1 action2 action3 ...\n"
-              << "     Perform a sequence of actions and print out\n"
-              << "     results step by step. The planner does not\n"
-              << "     search for a plan.\n"
-              << "\n"
-              << "  -c \n"
-              << "     Generate a completed initial state\n"
-              << "EXAMPLES:\n"
-              << "  " << prog_name << " blw.al -ph\n"
-              << "     Search for a conformant plan using the ph-approximation\n"
-              << "     The input domain is contained in the blw.al file.\n"
-              << "\n"
-              << "  " << prog_name << " blw.al -pc -e \"move(2,table)\" \"move(1,2)\"\n"
-              << "     Execute the plan [move(2,table);move(1,2)] using the\n"
-              << "     pc-approximation and print out results step by step. \n"
-              << "\n";
-    std::cout.flush();
-    std::exit(EXIT_INPUT_ERROR);
+    const std::size_t first = i * LiteralBits::WORD_BITS;
+    if (first + LiteralBits::WORD_BITS <= n)
+        return ~Word{0};
+    return (Word{1} << (n - first)) - 1;
 }
 
-Planner::Planner(Reader* reader, Timer* timer) : m_reader(reader), m_timer(timer)
+}  // namespace
+
+// ---- Building the planning problem
+
+Planner::Planner(const pddl::GroundProblem& problem, const RunOptions& options) : m_options(options)
 {
-    // The empty state is interned first, so an empty state built later merges with it.
-    m_states.insert(new State(this));
+    m_goal_names = build_goal(problem);
+    m_init_sets = build_init(problem);
+    build(problem);
 }
 
-Planner::~Planner() = default;
-
-void Planner::read_options(int argc, char* argv[])
+StringList Planner::build_goal(const pddl::GroundProblem& problem) const
 {
-    bool collecting = false;  // the words that follow are action names
-    bool semantics_given = false;
-    bool plan_given = false;
+    const StringList2 dnf = pddl::convertf_to_dnf(problem.m_goal);
+    if (dnf.empty())
+        return StringList();
+    return *dnf.rbegin();
+}
 
-    for (int i = 2; i < argc; i++) {
-        const std::string word = argv[i];
-        if (word == "-pc" || word == "-ph") {
-            if (semantics_given)
-                print_usage(argv[0]);
-            m_semantics = word == "-pc" ? PC : PH;
-            collecting = false;
-            semantics_given = true;
-        }
-        else if (word == "-e") {
-            if (plan_given)
-                print_usage(argv[0]);
-            m_task = DOPLAN;
-            collecting = true;
-            plan_given = true;
-        }
-        else if (collecting) {
-            m_plan.push_back(word);
-        }
-        else if (word == "-c") {
-            m_complete_init = true;
-        }
-        else {
-            print_usage(argv[0]);
-        }
+StringList2 Planner::build_init(const pddl::GroundProblem& problem) const
+{
+    StringList2 sets = pddl::convertf_to_dnf(problem.m_init, m_options.m_complete_init);
+    if (!m_options.m_complete_init)
+        return sets;
+    StringList completion;
+    for (const std::string& fluent : problem.closed_world_false())
+        completion.insert(completion.end(), "-" + fluent);
+    return pddl::dnf_conjunction(std::move(sets), StringList2{completion});
+}
+
+void Planner::build(const pddl::GroundProblem& problem)
+{
+    // The empty state is interned first, before the literals are numbered,
+    // so that every empty state made later is this one and sorts first.
+    intern(LiteralBits());
+
+    m_literal_table.build(problem.m_fluents);
+
+    for (const Proposition& p : problem.m_propositions) {
+        // Names are checked in every law, also in the laws that are dropped.
+        const Literals head = m_literal_table.ground(p.effect);
+        const Literals body = m_literal_table.ground(p.precond);
+        if (pddl::contradictory_head(p))
+            continue;
+        pddl::visit_law(
+            p, [&](const Proposition&) { m_statics.emplace_back(head, body); },
+            [&](const Proposition& law) { add_action(law.act_name)->add_effect(head, body); },
+            [&](const Proposition& law) { add_action(law.act_name)->add_exec(body); },
+            [&](const Proposition& law) { add_action(law.act_name)->add_imposs(body); });
     }
+    for (Action& a : m_actions)
+        a.index_effects();
+
+    const std::size_t words = LiteralBits::words_for(m_literal_table.size());
+    for (const StringList& set : m_init_sets) {
+        LiteralBits bits(words);
+        bits.insert_all(m_literal_table.ground(set));
+        State::close(bits, m_statics);
+        m_init_cstate.insert(intern(bits));
+    }
+    if (m_init_cstate.empty())
+        m_init_cstate.insert(intern(LiteralBits(words)));
+
+    m_goal = m_literal_table.ground(m_goal_names);
+    LiteralBits closed_goal(words);
+    closed_goal.insert_all(m_goal);
+    State::close(closed_goal, m_statics);
+    m_closed_goal = closed_goal.to_literals();
 }
 
-bool Planner::main()
+Action* Planner::add_action(const std::string& name)
 {
-    std::cout << "Converting pddl to pl\n";
-    convert_pddl_to_pl();
+    auto [it, inserted] = m_action_map.emplace(name, static_cast<int>(m_actions.size()));
+    if (inserted)
+        m_actions.emplace_back(name);
+    return &m_actions[static_cast<std::size_t>(it->second)];
+}
 
-    m_timer->start(BUILD_SLOT);
-    grounding();
-    build();
-    m_timer->end(BUILD_SLOT);
+State* Planner::store(const LiteralBits& bits)
+{
+    State* s = &m_state_pool.emplace_back(this, bits, &m_arena);
+    m_states.insert(s);
+    return s;
+}
 
-    if (m_task == SEARCH) {
-        m_timer->start(SEARCH_SLOT);
+// ---- The run
+
+void Planner::main()
+{
+    if (m_options.m_task == common::SEARCH)
         search();
-        m_timer->end(SEARCH_SLOT);
-    }
-    else {
+    else
         execute();
-    }
+    std::printf("\n");
+    std::fflush(stdout);
+}
 
-    std::cout << "\n";
-    std::cout.flush();
+bool Planner::search()
+{
+    if (m_init_cstate.goal_satisfied()) {
+        std::printf("Found a plan of length 0:\n");
+        return true;
+    }
+    m_queue.push(&m_init_cstate);
+    m_cstates.insert(&m_init_cstate);
+    while (!m_queue.empty())
+        if (explore_once())
+            return true;
+    std::printf("No plan was found.\n");
+    return false;
+}
+
+bool Planner::explore_once()
+{
+    CState* cs = m_queue.top();
+    m_queue.pop();
+    for (const Action& action : m_actions) {
+        if (!action.is_executable(cs))
+            continue;
+        // A belief state is made only when it is a goal or new.
+        const std::vector<State*>& members = successor_members(cs, &action);
+        bool goal = true;
+        for (State* s : members)
+            goal = goal && s->goal_satisfied();
+        if (goal) {
+            const CState next(members, cs, &action);
+            std::printf("Found a plan of length %d:\n", next.get_plan_length());
+            next.print_plan();
+            return true;
+        }
+        if (m_cstates.find(members) != m_cstates.end())
+            continue;
+        CState* next = &m_cstate_pool.emplace_back(members, cs, &action, &m_arena);
+        m_cstates.insert(next);
+        m_queue.push(next);
+    }
+    return false;
+}
+
+const std::vector<State*>& Planner::successor_members(const CState* p, const Action* a)
+{
+    std::vector<State*>& members = m_scratch_members;
+    members.clear();
+    for (const State* s : *p->get_states())
+        members.push_back(m_options.m_semantics == common::PC ? next_state_pc(s, a) : next_state_ph(s, a));
+    CState::normalise(members);
+    return members;
+}
+
+State* Planner::next_state_pc(const State* s, const Action* a)
+{
+    const std::size_t words = LiteralBits::words_for(m_literal_table.size());
+    const LiteralBits& old = padded_literals(s, words);
+    LiteralBits& next = m_scratch_next;
+    LiteralBits& possible = m_scratch_possible;
+    LiteralBits& changed = m_scratch_changed;
+    next.reset(words);
+    possible.reset(words);
+
+    // Direct effects, and the heads of the effects that may fire.
+    a->effect_index().apply(old.data(), next.data(), possible.data());
+    State::close(next, m_statics);
+
+    while (true) {
+        bool grew = false;
+        // The possibly changed literals, extended through the static laws
+        // that are not known to be blocked.
+        changed = possible;
+        bool extended = !m_statics.empty();
+        while (extended) {
+            extended = false;
+            for (const Effect& law : m_statics) {
+                if (next.intersects(law.neg_body_list()))
+                    continue;
+                for (Literal b : law.body_list()) {
+                    if (changed.contains(b) && !old.contains(b)) {
+                        for (Literal h : law.head_list()) {
+                            if (!changed.contains(h)) {
+                                changed.insert(h);
+                                extended = true;
+                            }
+                        }
+                        break;
+                    }
+                }
+            }
+        }
+        // Inertia: a literal persists unless its complement may have been caused.
+        for (std::size_t i = 0; i < words; ++i) {
+            const Word persisting = old.word(i) & ~LiteralBits::complements(changed.word(i));
+            grew = grew || (persisting & ~next.word(i)) != 0;
+            next.word_ref(i) |= persisting;
+        }
+        grew = State::close(next, m_statics) || grew;
+        if (!grew)
+            break;
+    }
+    return intern(next);
+}
+
+State* Planner::next_state_ph(const State* s, const Action* a)
+{
+    const std::size_t literals = m_literal_table.size();
+    const std::size_t words = LiteralBits::words_for(literals);
+    const LiteralBits& old = padded_literals(s, words);
+    LiteralBits& next = m_scratch_next;
+    LiteralBits& may = m_scratch_possible;  // the literals that may hold afterwards
+    next.reset(words);
+    may.reset(words);
+
+    a->effect_index().apply(old.data(), next.data(), may.data());
+    // Whatever is not known false, before or by a direct effect, may hold.
+    for (std::size_t i = 0; i < words; ++i)
+        may.word_ref(i) |= ~LiteralBits::complements(old.word(i) | next.word(i)) & valid_bits(i, literals);
+    State::close(may, m_statics);
+    // A literal holds when its complement cannot.
+    for (std::size_t i = 0; i < words; ++i)
+        next.word_ref(i) |= ~LiteralBits::complements(may.word(i)) & valid_bits(i, literals);
+    State::close(next, m_statics);
+    return intern(next);
+}
+
+const LiteralBits& Planner::padded_literals(const State* s, std::size_t words)
+{
+    // The first empty state, made before the literals were numbered, has no words.
+    const LiteralBits* literals = s->get_literals();
+    if (literals->word_count() == words)
+        return *literals;
+    m_scratch_old = *literals;
+    m_scratch_old.pad(words);
+    return m_scratch_old;
+}
+
+bool Planner::execute()
+{
+    const CState* current = &m_init_cstate;
+    std::printf("\nSTEP 0\nCState: \n");
+    m_init_cstate.print();
+    if (m_init_cstate.goal_satisfied())
+        std::printf(" (GOAL)");
+
+    int k = 1;
+    for (const std::string& name : m_options.m_plan) {
+        std::printf("\n");
+        const Action* action = find_action(name);
+        if (action == nullptr) {
+            std::printf("\nERROR: Could not find action %s in the source file.\n", name.c_str());
+            return false;
+        }
+        std::printf("-> Action: %s\n", name.c_str());
+        if (!action->is_executable(current)) {
+            std::printf("\nSTOP: Action %s cannot be executed.\n", name.c_str());
+            return false;
+        }
+        CState* next = next_cstate(current, action);
+        std::printf("\nSTEP %d\nCState:\n", k);
+        next->print();
+        if (next->goal_satisfied())
+            std::printf(" (GOAL)");
+        current = next;
+        ++k;
+    }
+    std::printf("\n");
     return true;
 }
+
+CState* Planner::next_cstate(const CState* p, const Action* a)
+{
+    return &m_cstate_pool.emplace_back(successor_members(p, a), p, a, &m_arena);
+}
+
+const Action* Planner::find_action(const std::string& name) const
+{
+    auto it = m_action_map.find(name);
+    return it == m_action_map.end() ? nullptr : &m_actions[static_cast<std::size_t>(it->second)];
+}
+
+}  // namespace approx

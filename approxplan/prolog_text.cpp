@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+namespace approx {
+
 namespace {
 
 std::string lowered(const std::string& s)
@@ -42,3 +44,5 @@ std::string vek_name(const std::string& s)
 {
     return "vek_" + lowered(s);
 }
+
+}  // namespace approx

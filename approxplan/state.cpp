@@ -3,22 +3,16 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "action.h"
 #include "planner.h"
+
+namespace approx {
 
 std::uint64_t State::s_next_serial = 0;
 
-State::State(const Planner* planner)
-    : m_L(LiteralBits::words_for(planner->m_literals.size())), m_planner(planner), m_serial(s_next_serial++)
+State::State(const Planner* planner, const LiteralBits& bits, std::pmr::memory_resource* resource)
+    : m_L(bits, resource), m_planner(planner), m_serial(s_next_serial++)
 {
 }
-
-State::State(const Planner* planner, const LiteralBits& bits)
-    : m_L(bits), m_planner(planner), m_serial(s_next_serial++)
-{
-}
-
-bool State::closure() { return close(m_L, m_planner->m_statics); }
 
 bool State::close(LiteralBits& bits, const StaticLaws& laws)
 {
@@ -51,7 +45,7 @@ std::size_t State::hash_value() const
 bool State::goal_satisfied()
 {
     if (m_gsatisfied == -1)
-        m_gsatisfied = m_L.includes(m_planner->m_goal) ? 1 : 0;
+        m_gsatisfied = m_L.includes(m_planner->goal()) ? 1 : 0;
     return m_gsatisfied == 1;
 }
 
@@ -59,7 +53,7 @@ int State::hvalue()
 {
     if (m_hvalue == -1) {
         int n = 0;
-        for (Literal l : m_planner->m_closed_goal)
+        for (Literal l : m_planner->closed_goal())
             if (m_L.contains(l))
                 ++n;
         m_hvalue = n;
@@ -69,22 +63,23 @@ int State::hvalue()
 
 void State::print() const
 {
+    const LiteralTable& names = m_planner->literal_table();
     std::fputc('{', stdout);
     bool first = true;
     m_L.for_each([&](Literal l) {
         if (!first)
             std::fputc(',', stdout);
         first = false;
-        m_planner->print(l);
+        std::fputs(names.convert(l).c_str(), stdout);
     });
     std::fputc('}', stdout);
 }
 
-bool CState::operator<(const CState& c) const
+CState::CState(std::span<State* const> members, const CState* previous, const Action* action,
+               std::pmr::memory_resource* resource)
+    : m_states(members.begin(), members.end(), resource), m_plan_length(previous->m_plan_length + 1), m_action(action), m_previous_cstate(previous)
 {
-    return std::lexicographical_compare(
-        m_states.begin(), m_states.end(), c.m_states.begin(), c.m_states.end(),
-        [](const State* a, const State* b) { return a->get_serial() < b->get_serial(); });
+    hvalue();
 }
 
 std::size_t CState::hash_value() const
@@ -94,7 +89,7 @@ std::size_t CState::hash_value() const
     return static_cast<std::size_t>(m_hash);
 }
 
-std::size_t CState::hash_of(const std::vector<State*>& members)
+std::size_t CState::hash_of(std::span<State* const> members)
 {
     std::uint64_t h = 0xcbf29ce484222325ull;
     for (const State* s : members) {
@@ -106,7 +101,7 @@ std::size_t CState::hash_of(const std::vector<State*>& members)
 
 void CState::insert(State* s)
 {
-    // Successors usually arrive in ascending serial order, so look from the back.
+    // Members usually arrive in ascending serial order, so look from the back.
     auto pos = m_states.end();
     while (pos != m_states.begin() && (*(pos - 1))->get_serial() > s->get_serial())
         --pos;
@@ -159,3 +154,5 @@ void CState::print_plan() const
         if ((*it)->m_action != nullptr)
             std::printf("%d: %s\n", (*it)->m_plan_length, (*it)->m_action->get_name().c_str());
 }
+
+}  // namespace approx

@@ -1,60 +1,56 @@
 // States and belief states of the approximation planner.
 //
-// A State is one set of literals known to hold. It is built, closed under the
-// static laws and then interned in the planner's state table; only the
-// interned object is shared among belief states, and it is never changed
-// again, so pointer identity is state identity. Every construction takes the
-// next creation serial, which orders the members of a belief state and so
-// decides print order and which member gives the belief state its heuristic
-// value.
+// A State is one set of literals known to hold, closed under the static
+// laws. The planner interns every state it makes: one stored object per
+// distinct literal set, owned by the planner and shared by pointer among
+// belief states. A stored state never changes, so pointer identity is state
+// identity. Every state takes the next creation serial, which orders the
+// members of a belief state and so decides print order and which member
+// gives the belief state its heuristic value.
+//
+// A CState is a belief state: its member states (by creation serial, without
+// repeats) and the search bookkeeping. It does not own its states. The
+// planner owns every belief state it makes.
+//
+// The storage of a stored state's literals and of a belief state's members
+// comes from a memory resource, the planner's arena, which releases it all
+// at once.
 //
 // Both tables (states, belief states) are hash sets: lookups only decide
 // identity, never an order that shows in the output.
 //
-// A CState is a belief state: its member states (by creation serial, without
-// repeats) and the search bookkeeping. It does not own its states.
-//
-// Cached values (goal test, heuristic value) are -1 until first read and are
-// never reset; an object is complete before any of them is read.
+// Cached values (goal test, heuristic value, hash) are -1 until first read
+// and are never reset; an object is complete before any of them is read.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory_resource>
 #include <queue>
-#include <set>
+#include <span>
 #include <unordered_set>
 #include <vector>
 
 #include "action.h"
 #include "define.h"
+#include "effect.h"
 #include "literal_bits.h"
 
+namespace approx {
+
 class Planner;
-class Action;
 
 class State {
 public:
-    // An empty state sized for the planner's literals; takes the next serial.
-    explicit State(const Planner* planner);
-    // A state holding the literals of bits; takes the next serial.
-    State(const Planner* planner, const LiteralBits& bits);
-
-    // Lexicographic order of the ascending literal sequences.
-    bool operator<(const State& s) const { return m_L < s.m_L; }
+    // A state holding the literals of bits, stored in resource; takes the next serial.
+    State(const Planner* planner, const LiteralBits& bits,
+          std::pmr::memory_resource* resource = std::pmr::get_default_resource());
 
     bool holds(Literal l) const { return m_L.contains(l); }
-    // Every literal of ls holds (true for an empty set).
-    bool includes(const Literals* ls) const { return m_L.includes(*ls); }
-    // Some literal of ls holds.
-    bool intersect(const Literals* ls) const { return m_L.intersects(*ls); }
-
-    void add(Literal l) { m_L.insert(l); }
-    void add(const Literals* ls) { m_L.insert_all(*ls); }
 
     // Adds the heads of the static laws whose bodies hold, pass after pass in
     // the order of the laws, until a pass adds nothing. True when it added a literal.
-    bool closure();
-    // The same closure on a bare literal set.
     static bool close(LiteralBits& bits, const StaticLaws& laws);
     // The hash of a state holding exactly the literals of bits.
     static std::size_t hash_of(const LiteralBits& bits)
@@ -67,9 +63,8 @@ public:
     int hvalue();
 
     const LiteralBits* get_literals() const { return &m_L; }
-    LiteralBits* get_literals() { return &m_L; }
     std::uint64_t get_serial() const { return m_serial; }
-    // Hash of the literal set (cached; read only once the state is complete).
+    // Hash of the literal set (cached).
     std::size_t hash_value() const;
 
     // "{" literal names joined by "," "}".
@@ -84,11 +79,6 @@ private:
     std::uint64_t m_serial;
 
     static std::uint64_t s_next_serial;
-};
-
-class StateComp {
-public:
-    bool operator()(const State* a, const State* b) const { return *a < *b; }
 };
 
 // Interning looks states up by their literal sets; a bare literal set finds
@@ -108,28 +98,35 @@ public:
     bool operator()(const State* a, const LiteralBits& b) const { return *a->get_literals() == b; }
 };
 
-using StateTable = std::unordered_set<State*, StateHash, StateEqual>;
+using StateTable = std::pmr::unordered_set<State*, StateHash, StateEqual>;
 
 class CState {
 public:
-    CState() = default;
+    using Members = std::pmr::vector<State*>;
 
-    // Lexicographic order of the member sequences by state identity.
-    bool operator<(const CState& c) const;
-    bool operator==(const CState& c) const { return m_states == c.m_states; }
-    // Hash of the member identities (cached; read once the members are complete).
+    // An empty belief state; members come with insert.
+    CState() = default;
+    // The belief state with the members of a normalised vector, stored in
+    // resource, reached from previous by action; its heuristic value is computed.
+    CState(std::span<State* const> members, const CState* previous, const Action* action,
+           std::pmr::memory_resource* resource = std::pmr::get_default_resource());
+
+    // Whether the belief state has exactly these members.
+    bool has_members(std::span<State* const> members) const
+    {
+        return std::equal(m_states.begin(), m_states.end(), members.begin(), members.end());
+    }
+    // Hash of the member identities (cached).
     std::size_t hash_value() const;
     // The hash of a belief state with exactly these members.
-    static std::size_t hash_of(const std::vector<State*>& members);
+    static std::size_t hash_of(std::span<State* const> members);
 
     // Adds a member; a state already present is not added again.
     void insert(State* s);
     // Sorts the scratch vector by creation serial and drops repeats, so that
     // it holds the members of a belief state.
     static void normalise(std::vector<State*>& scratch);
-    // Makes the states of a normalised vector the members.
-    void assign(const std::vector<State*>& members) { m_states.assign(members.begin(), members.end()); }
-    const std::vector<State*>* get_states() const { return &m_states; }
+    const Members* get_states() const { return &m_states; }
     bool empty() const { return m_states.empty(); }
 
     // Every member satisfies the goal (true for an empty belief state).
@@ -137,30 +134,21 @@ public:
     // The heuristic value of the first member (cached); needs a member.
     int hvalue();
 
-    // "<{" members "}," heuristic value ">", without a line end.
+    // "<{" members "}," heuristic value ">", without a line end; a value
+    // never computed prints as -1.
     void print() const;
     // One line "N: action" per action, from the first to this one.
     void print_plan() const;
 
     int get_plan_length() const { return m_plan_length; }
-    void set_plan_length(const int& length) { m_plan_length = length; }
-    const Action* get_action() const { return m_action; }
-    void set_action(const Action* action) { m_action = action; }
-    const CState* get_previous_cstate() const { return m_previous_cstate; }
-    void set_previous_cstate(const CState* previous) { m_previous_cstate = previous; }
 
 private:
-    std::vector<State*> m_states;  // ascending creation serial
+    Members m_states;  // ascending creation serial
     int m_hvalue = -1;
     mutable std::int64_t m_hash = -1;
     int m_plan_length = 0;
     const Action* m_action = nullptr;
     const CState* m_previous_cstate = nullptr;
-};
-
-class CStateComp {
-public:
-    bool operator()(const CState* a, const CState* b) const { return *a < *b; }
 };
 
 // Duplicate detection of the search looks belief states up by their members.
@@ -175,12 +163,12 @@ public:
 class CStateEqual {
 public:
     using is_transparent = void;
-    bool operator()(const CState* a, const CState* b) const { return *a == *b; }
-    bool operator()(const std::vector<State*>& a, const CState* b) const { return a == *b->get_states(); }
-    bool operator()(const CState* a, const std::vector<State*>& b) const { return *a->get_states() == b; }
+    bool operator()(const CState* a, const CState* b) const { return a->has_members(*b->get_states()); }
+    bool operator()(const std::vector<State*>& a, const CState* b) const { return b->has_members(a); }
+    bool operator()(const CState* a, const std::vector<State*>& b) const { return a->has_members(b); }
 };
 
-using CStateTable = std::unordered_set<CState*, CStateHash, CStateEqual>;
+using CStateTable = std::pmr::unordered_set<CState*, CStateHash, CStateEqual>;
 
 // The open list puts the belief state with the larger heuristic value first.
 class PriotizedCState {
@@ -189,3 +177,5 @@ public:
 };
 
 using PriorityCStateQueue = std::priority_queue<CState*, std::vector<CState*>, PriotizedCState>;
+
+}  // namespace approx

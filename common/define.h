@@ -7,6 +7,8 @@
 #include <set>
 #include <string>
 
+namespace common {
+
 // Fluent k has the positive literal 2k and the negative literal 2k+1.
 using Literal = std::uint16_t;
 using Literals = std::set<Literal>;
@@ -32,3 +34,5 @@ using RawPlan = std::list<std::string>;
 enum Semantics { PC = 0, PH = 1 };
 enum Task { SEARCH = 0, DOPLAN = 1 };
 enum Algorithm { GREEDY = 0 };
+
+}  // namespace common

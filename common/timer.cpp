@@ -1,5 +1,7 @@
 #include "timer.h"
 
+namespace common {
+
 void Timer::start(int k)
 {
     gettimeofday(&m_timer[k].m_start, nullptr);
@@ -26,3 +28,5 @@ double Timer::time(const timeval& s, const timeval& e)
     return static_cast<double>(e.tv_sec - s.tv_sec) +
            static_cast<double>(e.tv_usec - s.tv_usec) / 1000000.0;
 }
+
+}  // namespace common

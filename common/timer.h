@@ -5,6 +5,8 @@
 #include <map>
 #include <sys/time.h>
 
+namespace common {
+
 struct TimeValue {
     timeval m_start{};
     timeval m_end{};
@@ -27,3 +29,5 @@ public:
 private:
     std::map<int, TimeValue> m_timer;
 };
+
+}  // namespace common

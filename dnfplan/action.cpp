@@ -2,33 +2,14 @@
 
 #include "state.h"
 
-void Action::add_effect(Literals head, Literals body)
-{
-    Effect e;
-    e.set_head(std::move(head));
-    e.set_body(std::move(body));
-    m_effects.push_back(std::move(e));
-}
-
-void Action::add_exec(Literals condition)
-{
-    m_exec_lists.emplace_back(condition.begin(), condition.end());
-    m_execs.push_back(std::move(condition));
-}
-
-void Action::add_imposs(Literals condition)
-{
-    m_imposs_lists.emplace_back(condition.begin(), condition.end());
-    m_imposs.push_back(std::move(condition));
-}
+namespace dnf {
 
 bool Action::is_executable(const State* s) const
 {
-    for (const LiteralList& condition : m_imposs_lists) {
+    for (const LiteralList& condition : m_imposs) {
         if (condition.empty())
             return false;
-        // Ruled out when some literal of the condition is known false, i.e.
-        // the state meets negate(condition); tested without building that set.
+        // Ruled out when some literal of the condition is known false.
         bool ruled_out = false;
         for (Literal l : condition) {
             if (s->holds(complement(l))) {
@@ -39,9 +20,9 @@ bool Action::is_executable(const State* s) const
         if (!ruled_out)
             return false;  // the condition may hold
     }
-    if (m_exec_lists.empty())
+    if (m_execs.empty())
         return true;
-    for (const LiteralList& condition : m_exec_lists)
+    for (const LiteralList& condition : m_execs)
         if (s->includes(condition))
             return true;
     return false;
@@ -54,3 +35,5 @@ bool Action::is_executable(const CState* cs) const
             return false;
     return true;
 }
+
+}  // namespace dnf

@@ -1,37 +1,31 @@
 // A conditional effect: its head literals become true when every body literal
-// holds (an empty body always holds). Static laws use the same record.
+// holds (an empty body always holds). Static laws use the same record. Both
+// literal sets are ascending flat lists: the successor computation walks them
+// once per member state.
 #pragma once
 
-#include "define.h"
+#include "literals.h"
 
-#include <list>
 #include <vector>
 
-// The literals of a set as a flat ascending list, for loops run per state.
-using LiteralList = std::vector<Literal>;
+namespace dnf {
 
 class Effect {
 public:
-    Effect() = default;
+    Effect(const Literals& head, const Literals& body)
+        : m_head(head.begin(), head.end()), m_body(body.begin(), body.end())
+    {
+    }
 
-    void set_head(Literals head);
-    // Replaces the body and derives the complements of its literals.
-    void set_body(Literals body);
-
-    const Literals* get_head() const { return &m_head; }
-    const Literals* get_body() const { return &m_body; }
-    const Literals* get_neg_body() const { return &m_neg_body; }
-    const LiteralList& head_list() const { return m_head_list; }
-    const LiteralList& body_list() const { return m_body_list; }
+    const LiteralList& get_head() const { return m_head; }
+    const LiteralList& get_body() const { return m_body; }
 
 private:
-    Literals m_head;
-    Literals m_body;
-    Literals m_neg_body;  // complements of m_body, kept in step by set_body
-    LiteralList m_head_list;  // m_head and m_body as lists, kept in step
-    LiteralList m_body_list;
+    LiteralList m_head;
+    LiteralList m_body;
 };
 
-using StaticLaw = Effect;
-using StaticLaws = std::list<Effect>;
-using EffectList = std::list<Effect>;
+using EffectList = std::vector<Effect>;
+using StaticLaws = std::vector<Effect>;
+
+}  // namespace dnf

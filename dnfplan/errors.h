@@ -1,24 +1,23 @@
-// The fixed fatal messages of dnfplan. Each prints its text where the user
-// expects it and ends the process with the matching exit status.
+// The fatal input errors of dnfplan. Each prints its fixed message where the
+// user expects it and ends the process with exit status 1; the lines shared
+// with the other programs come from common/exit_status.h.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
-// Usage text on standard output, exit status 1.
-[[noreturn]] void print_usage(const char* prog_name);
-// "PROG: File NAME cannot be opened." on standard error, exit status 1.
-[[noreturn]] void fail_cannot_open(const char* prog_name, const char* file_name);
-// A character that begins no token: reported as a parse error prefixed by "SCANNER ".
-[[noreturn]] void scanner_error();
-// The scanner's input machinery failed (read error, buffer overflow), exit status 2.
-[[noreturn]] void scanner_failure(const char* msg);
-// A literal name that no declared fluent gives, exit status 1.
+namespace dnf {
+
+// A parse error at the scanner's current token and line:
+// "ERROR: MSG at symbol "TOKEN" on line N" on standard error.
+[[noreturn]] void fail_parse(const char* msg);
+// A character that begins no token: the parse error line prefixed by "SCANNER ".
+[[noreturn]] void fail_scanner_character();
+// A literal name that no declared fluent gives.
 [[noreturn]] void fail_undeclared_literal(const std::string& name);
-// More fluents than 16-bit literal numbers can hold, exit status 1.
+// More fluents than 16-bit literal numbers can hold.
 [[noreturn]] void fail_too_many_fluents(std::size_t count);
-// Every product of the initial formula is inconsistent, exit status 1.
+// Every product of the initial formula is inconsistent.
 [[noreturn]] void fail_inconsistent_init();
 
-// Parse errors: "ERROR: MSG at symbol "TOKEN" on line N" on standard error, exit status 1.
-[[noreturn]] void yyerror(const char* msg);
-[[noreturn]] void yyerror(const std::string& msg);
+}  // namespace dnf

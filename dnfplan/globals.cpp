@@ -1,5 +1,9 @@
 // The process-wide reader and timer, created before main runs (reader first).
 #include "globals.h"
 
+namespace dnf {
+
 Reader reader;
-Timer timer;
+common::Timer timer;
+
+}  // namespace dnf

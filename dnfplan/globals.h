@@ -4,5 +4,9 @@
 #include "reader.h"
 #include "timer.h"
 
+namespace dnf {
+
 extern Reader reader;
-extern Timer timer;
+extern common::Timer timer;
+
+}  // namespace dnf

@@ -1,39 +1,105 @@
 // Entry of dnfplan: banner, options, the domain file as standard input,
 // parsing, then the planner's run.
 #include "build_date.h"
-#include "errors.h"
 #include "exit_status.h"
 #include "globals.h"
+#include "out_of_memory.h"
 #include "planner.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
 namespace {
 
-// Reads the options after the domain file (word 1) into the planner.
-void read_options(Planner& planner, int argc, char** argv)
+// The usage text on standard output.
+void write_usage(const char* prog_name)
+{
+    const std::string prog = prog_name;
+    std::cout << "USAGE:\n"
+              << "  " << prog << " input_domain [options]\n"
+              << "\n"
+              << "OPTIONS:\n"
+              << "  -e action1 action2 action3 ...\n"
+              << "     Perform a sequence of actions and print out\n"
+              << "     results step by step. The planner does not\n"
+              << "     search for a plan.\n"
+              << "\n"
+              << "  -p\n"
+              << "     Force the planner to use the possible world semantics (VEK*).\n"
+              << "     This option should be used for testing purpose only.\n"
+              << "  -o\n"
+              << "     Print out decisive sets. Effective only when option -p\n"
+              << "     is not specified.\n"
+              << "EXAMPLES:\n"
+              << "  " << prog << " blw.al\n"
+              << "     Find a conformant plan for blw.al. The system will\n"
+              << "     automatically detect necessary fluents to be considered.\n"
+              << "  " << prog << " blw.al -e \"move(2,table)\" \"move(1,2)\" -p\n"
+              << "     Execute the plan [move(2,table);move(1,2)].\n"
+              << "     The possible world semantics is used.\n"
+              << "\n";
+}
+
+// The usage text, exit status 1: the answer to a bad command line.
+[[noreturn]] void print_usage(const char* prog_name)
+{
+    write_usage(prog_name);
+    std::exit(common::EXIT_INPUT_ERROR);
+}
+
+// The usage text and the options beyond it, exit status 0.
+[[noreturn]] void print_help(const char* prog_name)
+{
+    write_usage(prog_name);
+    std::cout << "MORE OPTIONS:\n"
+              << "  --plan-file FILE\n"
+              << "     Write the plan found to FILE, one action per line, then\n"
+              << "     \"; cost = N (unit cost)\".\n"
+              << "  --execute-plan FILE\n"
+              << "     Execute the actions of the plan file FILE as -e would; a\n"
+              << "     name the domain lacks ends the run with status 1.\n"
+              << "  -h, --help\n"
+              << "     Print this text.\n"
+              << "Standard output is written line by line; when memory runs out\n"
+              << "the run ends with \"ERROR: Out of memory.\" and status 3.\n";
+    std::exit(common::EXIT_OK);
+}
+
+// Reads the options after the domain file (word 1) into the planner. The
+// options -pc, -ph, -p and -o are accepted for compatibility of command
+// lines; this planner has one semantics and nothing depends on them.
+void read_options(dnf::Planner& planner, int argc, char** argv)
 {
     int i = 2;
+    bool executes_names = false;  // -e given
+    bool executes_file = false;   // --execute-plan given
     while (i < argc) {
         const std::string option = argv[i++];
-        if (option == "-pc") {
-            planner.set_semantics(PC);
-        } else if (option == "-ph") {
-            planner.set_semantics(PH);
-        } else if (option == "-e") {
-            planner.set_task(DOPLAN);
+        if (option == "-e") {
+            if (executes_file)
+                print_usage(argv[0]);
+            executes_names = true;
+            planner.set_task(common::DOPLAN);
             if (i == argc)
                 print_usage(argv[0]);
             // Action names run up to the next word that starts with "-".
             while (i < argc && argv[i][0] != '-')
                 planner.add_plan_action(argv[i++]);
-        } else if (option == "-p") {
-            planner.set_detect_essential(false);
-        } else if (option == "-o") {
-            planner.set_output_decisive(true);
-        } else {
+        } else if (option == "--plan-file" || option == "--execute-plan") {
+            if (i == argc)
+                print_usage(argv[0]);
+            if (option == "--plan-file") {
+                planner.set_plan_file(argv[i++]);
+                continue;
+            }
+            if (executes_names || executes_file)
+                print_usage(argv[0]);
+            executes_file = true;
+            planner.set_task(common::DOPLAN);
+            planner.set_executed_plan_file(argv[i++]);
+        } else if (option != "-pc" && option != "-ph" && option != "-p" && option != "-o") {
             print_usage(argv[0]);
         }
     }
@@ -43,21 +109,27 @@ void read_options(Planner& planner, int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    Planner planner(&reader, &timer);
+    // Every line reaches its reader at once, so a run stopped from outside
+    // leaves all it printed; memory running out ends the run cleanly.
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+    common::install_out_of_memory_handler();
+    dnf::Planner planner(&dnf::reader, &dnf::timer);
     std::cout << "DNF version 1.0 - Built date: " << DNF_BUILD_DATE << std::endl;
 
     const char* prog = argc > 0 ? argv[0] : "dnfplan";
     if (argc <= 1)
         print_usage(prog);
+    if (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help"))
+        print_help(prog);
     read_options(planner, argc, argv);
 
     if (!std::freopen(argv[1], "r", stdin))
-        fail_cannot_open(prog, argv[1]);
+        common::fail_cannot_open(prog, argv[1]);
 
-    timer.start(READ_SLOT);
-    reader.read();
-    timer.end(READ_SLOT);
+    dnf::timer.start(dnf::READ_SLOT);
+    dnf::reader.read();
+    dnf::timer.end(dnf::READ_SLOT);
 
     planner.main();
-    return EXIT_OK;
+    return common::EXIT_OK;
 }

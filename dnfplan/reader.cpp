@@ -1,53 +1,65 @@
 #include "reader.h"
 
+#include "parser.hpp"
+
 #include <cstdio>
-#include <memory>
 #include <utility>
 
-int yyparse();
-void yyrestart(FILE* input);
+void dnfrestart(FILE* input);
+int dnflex_destroy();
+
+namespace dnf {
 
 int line_number = 1;
 
 namespace {
+
 // The reader that the running parse fills.
 Reader* g_target = nullptr;
+
+// The complement of a literal text: "-f" <-> "f".
+std::string get_negation(const std::string& s)
+{
+    if (!s.empty() && s[0] == '-')
+        return s.substr(1);
+    return "-" + s;
+}
+
+// False when some literal text of b has its complement in a.
+bool is_consistent(const StringList& a, const StringList& b)
+{
+    for (const std::string& x : b)
+        if (a.count(get_negation(x)))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 int Reader::read()
 {
     g_target = this;
     line_number = 1;
-    yyrestart(stdin);
-    yyparse();
+    dnfrestart(stdin);
+    dnfparse();
+    // The scanner's buffers can be as large as the longest line; the search
+    // does not need them.
+    dnflex_destroy();
     g_target = nullptr;
     return 0;
 }
 
-void Reader::set_domain(const StringList& fluents, const StringList& actions,
-                        const PropositionList& propositions, const Node& init,
-                        const StringList2& gd)
+Node* Reader::add_node(std::string label, const Node* left, const Node* right)
 {
-    m_fluents = fluents;
-    m_actions = actions;
-    m_propositions = propositions;
+    return &m_nodes.emplace_back(Node{std::move(label), left, right});
+}
+
+void Reader::set_domain(StringList fluents, PropositionList propositions, const Node* init, StringList2 gd)
+{
+    m_fluents = std::move(fluents);
+    m_propositions = std::move(propositions);
     m_init = init;
-    m_gd = gd;
-}
-
-bool is_consistent(const StringList& a, const StringList& b)
-{
-    for (const std::string& x : b)
-        if (a.count(get_negation(&x)))
-            return false;
-    return true;
-}
-
-std::string get_negation(const std::string* s)
-{
-    if (!s->empty() && (*s)[0] == '-')
-        return s->substr(1);
-    return "-" + *s;
+    m_gd = std::move(gd);
 }
 
 namespace grammar {
@@ -68,9 +80,8 @@ std::string* join_arguments(std::string* arguments, std::string* constant)
 
 std::string* negated(std::string* name)
 {
-    auto* literal = new std::string("-" + *name);
-    delete name;
-    return literal;
+    name->insert(0, 1, '-');
+    return name;
 }
 
 StringList* single(std::string* name)
@@ -97,20 +108,19 @@ StringList* unite(StringList* a, StringList* b)
 
 Node* leaf(std::string* literal)
 {
-    Node* node = new Node;
-    node->label = std::move(*literal);
+    Node* node = g_target->add_node(std::move(*literal));
     delete literal;
     return node;
 }
 
 Node* conjunction(Node* left, Node* right)
 {
-    return new Node{"&", left, right};
+    return g_target->add_node("&", left, right);
 }
 
 Node* disjunction(Node* left, Node* right)
 {
-    return new Node{"|", left, right};
+    return g_target->add_node("|", left, right);
 }
 
 Proposition* law(PropositionType type, std::string* action, StringList* effect, StringList* precond)
@@ -171,14 +181,14 @@ StringList2* goal_or(StringList2* a, StringList2* b)
     return clauses;
 }
 
-void domain(StringList* fluents, StringList* actions, PropositionList* laws, Node* init,
-            StringList2* goal)
+void domain(StringList* fluents, PropositionList* laws, Node* init, StringList2* goal)
 {
-    g_target->set_domain(*fluents, *actions, *laws, *init, *goal);
+    g_target->set_domain(std::move(*fluents), std::move(*laws), init, std::move(*goal));
     delete fluents;
-    delete actions;
     delete laws;
     delete goal;
 }
 
 }  // namespace grammar
+
+}  // namespace dnf

@@ -1,55 +1,61 @@
 // The parsed action-language domain.
 //
-// The global `reader` is filled once by Reader::read (the grammar's top rule
-// stores every record together at the end of the parse) and is read-only
-// afterwards. Nodes of the initial formula are allocated by the parser and
-// never freed; `m_init` is a copy of the root, sharing its subtrees.
+// The global `reader` (globals.h) is filled by one call of Reader::read: the
+// grammar's top rule stores the fluents, the laws, the initial formula and
+// the goal together at the end of the parse; afterwards the reader is
+// read-only. The reader owns every node of the initial formula in its node
+// pool; a file without formula (an empty one) leaves the root a literal with
+// an empty name.
 #pragma once
 
 #include "define.h"
 #include "node.h"
 
+#include <deque>
 #include <string>
+
+namespace dnf {
+
+using common::Proposition;
+using common::PropositionList;
+using common::PropositionType;
+using common::StringList;
+using common::StringList2;
 
 class Reader {
 public:
-    Reader() = default;
+    Reader() : m_init(&m_nodes.emplace_back()) {}
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
 
     // Parses the whole standard input into this reader; returns 0 or ends the
     // process on the first syntax or scanner error.
     int read();
 
     const StringList* get_fluents() const { return &m_fluents; }
-    const StringList* get_actions() const { return &m_actions; }
     const PropositionList* get_propositions() const { return &m_propositions; }
-    const Node* get_init() const { return &m_init; }
+    const Node* get_init() const { return m_init; }
     // The goal in conjunctive normal form: each clause needs one of its literals.
     const StringList2* get_gd() const { return &m_gd; }
 
-    // Stores the five sections of a recognised file (called by the top rule).
-    void set_domain(const StringList& fluents, const StringList& actions,
-                    const PropositionList& propositions, const Node& init, const StringList2& gd);
+    // A new node in the pool, alive as long as the reader.
+    Node* add_node(std::string label, const Node* left = nullptr, const Node* right = nullptr);
+    // Stores the sections of a recognised file (called by the top rule).
+    void set_domain(StringList fluents, PropositionList propositions, const Node* init, StringList2 gd);
 
 private:
-    std::string m_domain_name;  // kept for a domain name; the language has none
+    std::deque<Node> m_nodes;  // a deque: nodes never move while the pool grows
     StringList m_fluents;
-    StringList m_actions;
     PropositionList m_propositions;
-    Node m_init;
-    StringList m_goal;  // unused; the goal lives in m_gd
+    const Node* m_init;  // points into m_nodes
     StringList2 m_gd;
 };
-
-// False when some literal text of b has its complement in a.
-bool is_consistent(const StringList& a, const StringList& b);
-// The complement of a literal text: "-f" <-> "f".
-std::string get_negation(const std::string* s);
 
 // Line counter of the scanner, starting at 1; quoted by parse errors.
 extern int line_number;
 
 // Helpers the grammar calls. Each takes ownership of its pointer arguments
-// and returns a newly allocated value.
+// and returns a newly allocated value (nodes go to the reader's pool).
 namespace grammar {
 std::string* compound_name(std::string* name, std::string* arguments);
 std::string* join_arguments(std::string* arguments, std::string* constant);
@@ -65,6 +71,7 @@ PropositionList* append(PropositionList* list, Proposition* law);
 StringList2* goal_literal(std::string* literal);
 StringList2* goal_and(StringList2* a, StringList2* b);
 StringList2* goal_or(StringList2* a, StringList2* b);
-void domain(StringList* fluents, StringList* actions, PropositionList* laws, Node* init,
-            StringList2* goal);
+void domain(StringList* fluents, PropositionList* laws, Node* init, StringList2* goal);
 }  // namespace grammar
+
+}  // namespace dnf

@@ -1,39 +1,19 @@
 #include "state.h"
 
 #include "action.h"
-#include "planner.h"
+#include "domain.h"
 
-#include <algorithm>
 #include <iostream>
+
+namespace dnf {
 
 namespace {
 std::uint64_t g_next_serial = 0;
 }
 
-State::State(Planner* planner)
-    : m_L(planner->get_literal_count()), m_planner(planner), m_serial(g_next_serial++)
+State::State(const Domain* domain, const Bitset& literals)
+    : m_L(literals), m_domain(domain), m_serial(g_next_serial++)
 {
-}
-
-State::State(Planner* planner, const Bitset& literals)
-    : m_L(literals), m_planner(planner), m_serial(g_next_serial++)
-{
-}
-
-bool State::intersect(const Literals* literals) const
-{
-    for (Literal l : *literals)
-        if (m_L.test(l))
-            return true;
-    return false;
-}
-
-bool State::includes(const Literals* literals) const
-{
-    for (Literal l : *literals)
-        if (!m_L.test(l))
-            return false;
-    return true;
 }
 
 bool State::includes(std::span<const Literal> literals) const
@@ -42,6 +22,14 @@ bool State::includes(std::span<const Literal> literals) const
         if (!m_L.test(l))
             return false;
     return true;
+}
+
+bool State::satisfies(const Literals* clause) const
+{
+    for (Literal l : *clause)
+        if (m_L.test(l))
+            return true;
+    return false;
 }
 
 void State::insert(std::span<const Literal> literals)
@@ -69,9 +57,8 @@ void State::apply_ef()
 
 bool State::goal_satisfied()
 {
-    const std::vector<Literals>* clauses = m_planner->get_gd();
+    const std::vector<Literals>* clauses = m_domain->get_gd();
     if (m_gsatisfied == -1) {
-        m_gd_sat.clear();
         m_gd_sat.resize(clauses->size());
         m_gsatisfied = 0;
         for (std::size_t i = 0; i < clauses->size(); ++i) {
@@ -84,30 +71,11 @@ bool State::goal_satisfied()
     return static_cast<std::size_t>(m_gsatisfied) == clauses->size();
 }
 
-int State::hash()
-{
-    if (m_hash == -1) {
-        std::uint32_t h = 0;
-        for (auto i = m_L.find_first(); i != Bitset::npos; i = m_L.find_next(i)) {
-            const auto w = static_cast<std::uint32_t>(i + 1);
-            h += w * w;
-        }
-        m_hash = static_cast<int>(h & 16383u);
-    }
-    return m_hash;
-}
-
 void State::print() const
 {
     std::cout << "{";
-    m_planner->print(m_L);
+    dnf::print(m_L);
     std::cout << "}";
-}
-
-bool CState::operator<(const CState& other) const
-{
-    return std::lexicographical_compare(m_states.begin(), m_states.end(), other.m_states.begin(),
-                                        other.m_states.end(), StateSerialLess());
 }
 
 bool CState::goal_satisfied()
@@ -125,10 +93,10 @@ int CState::hvalue()
         m_hvalue = 0;
     } else if (m_hvalue == -1) {
         auto it = m_states.begin();
-        Bitset common = (*it)->get_gd_sat();
+        Bitset everywhere = (*it)->get_gd_sat();
         for (++it; it != m_states.end(); ++it)
-            common &= (*it)->get_gd_sat();
-        m_hvalue = static_cast<int>(common.count());
+            everywhere &= (*it)->get_gd_sat();
+        m_hvalue = static_cast<int>(everywhere.count());
     }
     return m_hvalue;
 }
@@ -147,20 +115,6 @@ int CState::hgvalue()
     return m_hgvalue;
 }
 
-std::size_t CStateHash::operator()(const CState* cs) const
-{
-    std::size_t h = cs->size();
-    for (const State* s : *cs->get_states())
-        boost::hash_combine(h, s->get_serial());
-    return h;
-}
-
-bool CStateEqual::operator()(const CState* a, const CState* b) const
-{
-    return a->size() == b->size() &&
-           std::equal(a->get_states()->begin(), a->get_states()->end(), b->get_states()->begin());
-}
-
 void CState::print() const
 {
     std::cout << "<{";
@@ -174,15 +128,21 @@ void CState::print() const
     std::cout << "}>";
 }
 
-void CState::print_plan() const
+std::vector<const Action*> CState::plan() const
 {
     // Iterative: the chain of predecessors can be as long as the plan.
     std::vector<const Action*> actions;
     for (const CState* cs = this; cs; cs = cs->m_previous_cstate)
         if (cs->m_action)
             actions.push_back(cs->m_action);
-    for (auto it = actions.rbegin(); it != actions.rend(); ++it)
-        std::cout << "\"" << (*it)->get_name() << "\" ";
+    std::reverse(actions.begin(), actions.end());
+    return actions;
+}
+
+void CState::print_plan() const
+{
+    for (const Action* action : plan())
+        std::cout << "\"" << action->get_name() << "\" ";
 }
 
 bool PriotizedCState::operator()(CState* a, CState* b) const
@@ -193,3 +153,5 @@ bool PriotizedCState::operator()(CState* a, CState* b) const
         return a->size() > b->size();
     return a->hgvalue() > b->hgvalue();
 }
+
+}  // namespace dnf

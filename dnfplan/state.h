@@ -1,71 +1,60 @@
 // States and belief states of dnfplan.
 //
 // A State is a partial state: the literals known to hold, as a bit set over
-// all literal numbers. Once interned in the planner's state table
-// (m_allocated) a state is shared by many belief states and never changed
-// again; only temporaries of a successor computation are modified. The cached
-// values (hash, goal count) are -1 until first read and never invalidated, so
-// a state is complete before any of them is read.
+// all literal numbers. A state is either a temporary, owned by the successor
+// computation that made it and changed only there, or interned: stored once
+// per distinct literal set in the planner's StateTable (state_table.h), which
+// owns it, shared by many belief states and never changed again. The goal
+// cache is -1 until first read and never invalidated, so a state is complete
+// before it is read.
 //
-// Every State gets a creation serial number (copies included, never reused).
-// Belief states order their members by it, which is the order that addresses
-// of a bump allocator would give; this makes output and tie-breaks the same on
-// every machine.
+// Every State gets a creation serial number (never reused). Belief states
+// order their members by it, which is the order that addresses of a bump
+// allocator would give; this makes output and tie-breaks the same on every
+// machine.
 //
 // A CState is a belief state: a set of interned states plus what the search
 // needs (heuristic caches, plan length, producing action and predecessor).
-// It does not own its states.
+// It owns none of them.
 #pragma once
 
-#include "define.h"
+#include "literals.h"
 
 #include <boost/container/small_vector.hpp>
-#include <boost/dynamic_bitset.hpp>
-#include <boost/functional/hash.hpp>
 
 #include <algorithm>
 #include <cstdint>
 #include <queue>
-#include <set>
 #include <span>
-#include <unordered_set>
 #include <vector>
 
-class Planner;
-class Action;
+namespace dnf {
 
-using Bitset = boost::dynamic_bitset<>;
+class Action;
+class Domain;
+
 // Pending effect literals: few per state, so held inline without an allocation.
 using PendingLiterals = boost::container::small_vector<Literal, 8>;
 
 class State {
 public:
-    explicit State(Planner* planner);
-    // A new temporary holding the given literals, with empty pending effects.
-    State(Planner* planner, const Bitset& literals);
+    // A new temporary holding the given literals, with no pending effects.
+    State(const Domain* domain, const Bitset& literals);
     State(const State&) = delete;
     State& operator=(const State&) = delete;
 
-    // Compares the literal sets as unsigned numbers, literal 0 least significant.
-    bool operator<(const State& other) const { return m_L < other.m_L; }
-
     bool holds(Literal l) const { return m_L.test(l); }
-    // True when at least one literal of the set holds.
-    bool intersect(const Literals* literals) const;
-    // True when every literal of the set holds.
-    bool includes(const Literals* literals) const;
+    // True when every literal of the list holds.
     bool includes(std::span<const Literal> literals) const;
-    bool includes(const Bitset& literals) const { return literals.is_subset_of(m_L); }
+    // True when other's literals are a subset of these: other subsumes this state.
     bool includes(const State* other) const { return other->m_L.is_subset_of(m_L); }
-    // A goal clause (disjunction) is satisfied when one of its literals holds.
-    bool satisfies(const Literals* clause) const { return intersect(clause); }
+    // A goal clause (a disjunction) is satisfied when one of its literals holds.
+    bool satisfies(const Literals* clause) const;
     void insert(std::span<const Literal> literals);
     void set(Literal l) { m_L.set(l); }
 
     // Whether every goal clause is satisfied; fills m_gd_sat on first call.
     bool goal_satisfied();
-    // Sum of (i+1)^2 over the set literals i, low 14 bits.
-    int hash();
     void print() const;
 
     const Bitset& get_literals() const { return m_L; }
@@ -86,12 +75,10 @@ public:
 private:
     Bitset m_L;
     PendingLiterals m_EF;
-    Planner* m_planner;  // not owned
-    Bitset m_gd_sat;     // bit i: goal clause i is satisfied
+    const Domain* m_domain;  // the goal clauses; not owned
+    Bitset m_gd_sat;         // bit i: goal clause i is satisfied
     bool m_allocated = false;
-    int m_hvalue = -1;  // never computed by dnfplan
     int m_gsatisfied = -1;
-    int m_hash = -1;
     std::uint64_t m_serial;
 };
 
@@ -145,9 +132,6 @@ class CState {
 public:
     CState() = default;
 
-    // Lexicographic over the member sequences; a proper prefix is smaller.
-    bool operator<(const CState& other) const;
-
     // Runs the goal test on every member (filling each member's clause bits).
     bool goal_satisfied();
     // Goal clauses satisfied in every member; goal_satisfied must have run.
@@ -157,6 +141,8 @@ public:
     void print() const;
     // The actions from the initial belief state to this one, oldest first.
     void print_plan() const;
+    // The actions from the initial belief state to this one, in order.
+    std::vector<const Action*> plan() const;
 
     const StateSet* get_states() const { return &m_states; }
     StateSet* get_states() { return &m_states; }
@@ -164,43 +150,17 @@ public:
     std::size_t size() const { return m_states.size(); }
 
     int get_plan_length() const { return m_plan_length; }
-    void set_plan_length(const int& length) { m_plan_length = length; }
-    const Action* get_action() const { return m_action; }
+    void set_plan_length(int length) { m_plan_length = length; }
     void set_action(const Action* action) { m_action = action; }
-    const CState* get_previous_cstate() const { return m_previous_cstate; }
     void set_previous_cstate(const CState* previous) { m_previous_cstate = previous; }
 
 private:
     StateSet m_states;
     int m_hvalue = -1;
-    int m_hcvalue = -1;  // never computed by dnfplan
     int m_hgvalue = -1;
     int m_plan_length = 0;
-    const Action* m_action = nullptr;
-    const CState* m_previous_cstate = nullptr;
-};
-
-struct StateComp {
-    bool operator()(const State* a, const State* b) const { return *a < *b; }
-};
-
-struct CStateComp {
-    bool operator()(const CState* a, const CState* b) const { return *a < *b; }
-};
-
-// Interning keys: a state is its literal set; a belief state is its member
-// sequence (members are interned, so equal members are the same object).
-struct StateHash {
-    std::size_t operator()(const State* s) const { return boost::hash<Bitset>()(s->get_literals()); }
-};
-struct StateEqual {
-    bool operator()(const State* a, const State* b) const { return a->get_literals() == b->get_literals(); }
-};
-struct CStateHash {
-    std::size_t operator()(const CState* cs) const;
-};
-struct CStateEqual {
-    bool operator()(const CState* a, const CState* b) const;
+    const Action* m_action = nullptr;            // null for the initial belief state
+    const CState* m_previous_cstate = nullptr;  // likewise
 };
 
 // Open-list order: more clauses satisfied everywhere first, then fewer
@@ -209,6 +169,6 @@ struct PriotizedCState {
     bool operator()(CState* a, CState* b) const;
 };
 
-using StateTable = std::unordered_set<State*, StateHash, StateEqual>;
-using CStateTable = std::unordered_set<CState*, CStateHash, CStateEqual>;
 using PriorityCStateQueue = std::priority_queue<CState*, std::vector<CState*>, PriotizedCState>;
+
+}  // namespace dnf

@@ -1,11 +1,12 @@
 // Entry of pddl2al: the input file as standard input, the parse, then the
 // translation, written only when all of it succeeded.
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include "exit_status.h"
-#include "globals.h"
-#include "planner.h"
+#include "reader.h"
 #include "translator.h"
 
 namespace {
@@ -24,7 +25,7 @@ namespace {
               << "     for a conformant plan of the same problem.\n"
               << "\n";
     std::cout.flush();
-    std::exit(EXIT_INPUT_ERROR);
+    std::exit(common::EXIT_INPUT_ERROR);
 }
 
 }  // namespace
@@ -33,19 +34,14 @@ int main(int argc, char* argv[])
 {
     if (argc != 2)
         usage(argc >= 1 ? argv[0] : "pddl2al");
+    if (std::freopen(argv[1], "r", stdin) == nullptr)
+        common::fail_cannot_open(argv[0], argv[1]);
 
-    if (std::freopen(argv[1], "r", stdin) == nullptr) {
-        std::cerr << argv[0] << ": File " << argv[1] << " cannot be opened." << std::endl;
-        return EXIT_INPUT_ERROR;
-    }
     // Standard output carries the translation and nothing else.
-    message_stream = &std::cerr;
-    reader.read();
-
-    Planner planner(&reader, &timer);
-    Translator translator(&planner);
-    const std::string text = translator.translate();
+    pddl::Reader reader;
+    reader.read(stdin, std::cerr);
+    const std::string text = al::Translator(reader).translate();
     std::cout << text;
     std::cout.flush();
-    return EXIT_OK;
+    return common::EXIT_OK;
 }

@@ -4,11 +4,21 @@
 #include <cctype>
 #include <cstdlib>
 #include <iostream>
-#include <map>
 #include <set>
 #include <vector>
 
+#include "dnf.h"
 #include "exit_status.h"
+#include "grounding.h"
+#include "laws.h"
+#include "walk.h"
+
+using common::Proposition;
+using common::StringList;
+using pddl::Formula;
+using pddl::Step;
+
+namespace al {
 
 namespace {
 
@@ -20,7 +30,7 @@ const std::set<std::string> KEYWORDS = {"fluent", "action",     "if",        "ca
 {
     std::cout.flush();
     std::cerr << "ERROR: " << message << std::endl;
-    std::exit(EXIT_INPUT_ERROR);
+    std::exit(common::EXIT_INPUT_ERROR);
 }
 
 [[noreturn]] void name_collision(const char* what, const std::string& a, const std::string& b,
@@ -34,63 +44,34 @@ const std::set<std::string> KEYWORDS = {"fluent", "action",     "if",        "ca
     fail(std::string(construct) + " in " + where + " is not supported.");
 }
 
-bool is_contradictory(const StringList& literals)
-{
-    for (const std::string& l : literals)
-        if (l[0] != '-' && literals.count("-" + l) != 0)
-            return true;
-    return false;
-}
-
 std::string ground_name(const Formula* atom)
 {
-    std::string name = *atom->m_pred;
-    for (const Term& t : atom->m_args) {
-        name += '_';
-        name += t.m_value;
-    }
-    return name;
+    return pddl::ground_name(*atom->m_pred, atom->m_args);
 }
-
-bool is_equality(const Formula* f) { return f->m_pred != nullptr && *f->m_pred == "equal"; }
 
 // How often each ground atom occurs in f.
 std::map<std::string, int> atom_mentions(const Formula* f)
 {
     std::map<std::string, int> counts;
-    std::vector<const Formula*> stack;
-    if (f != nullptr)
-        stack.push_back(f);
-    while (!stack.empty()) {
-        const Formula* n = stack.back();
-        stack.pop_back();
-        if (n->m_type == OP_ATOM && !is_equality(n))
+    pddl::walk(f, [&](const Formula* n) {
+        if (n->m_type == pddl::OP_ATOM && !pddl::is_equality(n))
             ++counts[ground_name(n)];
-        if (n->m_left != nullptr)
-            stack.push_back(n->m_left);
-        if (n->m_right != nullptr)
-            stack.push_back(n->m_right);
-    }
+        return Step::DESCEND;
+    });
     return counts;
 }
 
-// The operands of the chain of f's operator under f, left to right.
-std::vector<const Formula*> chain_operands(const Formula* f)
+// The operands of the chain of f's operator under f, left to right; f itself
+// when it is of another kind.
+std::vector<const Formula*> chain_operands(const Formula* f, pddl::OperatorType op)
 {
     std::vector<const Formula*> operands;
-    std::vector<const Formula*> stack{f};
-    while (!stack.empty()) {
-        const Formula* n = stack.back();
-        stack.pop_back();
-        if (n == nullptr)
-            continue;
-        if (n->m_type != f->m_type) {
-            operands.push_back(n);
-            continue;
-        }
-        stack.push_back(n->m_right);
-        stack.push_back(n->m_left);
-    }
+    pddl::walk(f, [&](const Formula* n) {
+        if (n->m_type == op)
+            return Step::DESCEND;
+        operands.push_back(n);
+        return Step::SKIP;
+    });
     return operands;
 }
 
@@ -98,13 +79,11 @@ std::vector<const Formula*> chain_operands(const Formula* f)
 // otherwise none.
 std::vector<std::string> positive_conjuncts(const Formula* f)
 {
-    const std::vector<const Formula*> operands =
-        f->m_type == OP_AND ? chain_operands(f) : std::vector<const Formula*>{f};
     std::vector<std::string> atoms;
-    for (const Formula* o : operands) {
-        if (o->m_type != OP_ATOM)
+    for (const Formula* o : chain_operands(f, pddl::OP_AND)) {
+        if (o->m_type != pddl::OP_ATOM)
             return {};
-        if (!o->m_negated && !is_equality(o))
+        if (!o->m_negated && !pddl::is_equality(o))
             atoms.push_back(ground_name(o));
     }
     return atoms;
@@ -128,21 +107,19 @@ std::string Translator::translate()
 {
     // approxplan notes these and goes on; a translation would silently mean
     // another problem, so they stop it.
-    if (m_reader->m_domain.m_requirements.m_has_constraints)
+    if (m_reader.m_domain.m_requirements.m_has_constraints)
         fail(":constraints is not supported.");
-    m_planner->prepare_grounding();
-    m_reader->m_fluents = m_planner->predicate_grounding();
-    m_planner->derived_grounding();
-    m_planner->action_grounding();
-    if (m_planner->m_undeclared_variables > 0)
+    // Standard output carries the translation and nothing else.
+    m_problem = pddl::Grounder(m_reader, std::cerr).grounding();
+    if (m_problem.m_undeclared_variables > 0)
         fail("The problem uses undeclared variables (each named above).");
-    check_effects();
+    check_actions();
     name_fluents();
     name_actions();
 
-    std::string out = "% Domain " + m_reader->m_domain_name + ", problem " + m_reader->m_problem_name +
+    std::string out = "% Domain " + m_reader.m_domain_name + ", problem " + m_reader.m_problem_name +
                       ", translated from PDDL.\n\n";
-    for (const std::string& f : m_reader->m_fluents)
+    for (const std::string& f : m_problem.m_fluents)
         out += "fluent " + m_fluent_ids.at(f) + ";\n";
     out += '\n';
     for (const std::string& a : m_action_order)
@@ -156,52 +133,26 @@ std::string Translator::translate()
     return out;
 }
 
-void Translator::check_effects() const
+void Translator::check_actions() const
 {
-    // A one-of or a disjunction in an effect chooses among outcomes, which a
-    // dynamic law cannot say; the conditions of "when" may be any formula.
-    struct Item {
-        const Formula* f;
-        bool effect;
-    };
-    for (const Structure& s : m_reader->m_domain.m_action_defs) {
-        std::vector<Item> stack;
-        if (s.m_precondition != nullptr)
-            stack.push_back({s.m_precondition, false});
-        if (s.m_effect != nullptr)
-            stack.push_back({s.m_effect, true});
-        while (!stack.empty()) {
-            const Item item = stack.back();
-            stack.pop_back();
-            const Formula* n = item.f;
-            if (n->m_type == OP_ONEOF || n->m_type == OP_UNKNOWN) {
-                const char* what = n->m_type == OP_ONEOF ? "A non-deterministic effect (oneof)"
-                                                        : "A non-deterministic effect (unknown)";
-                if (!item.effect)
-                    what = n->m_type == OP_ONEOF ? "A oneof" : "An unknown";
-                fail(std::string(what) + " in action " + s.m_name + " is not supported.");
-            }
-            if (item.effect && (n->m_type == OP_OR || n->m_type == OP_EXIST))
-                fail("A disjunctive effect in action " + s.m_name + " is not supported.");
-            if (n->m_type == OP_WHEN) {
-                if (n->m_left != nullptr)
-                    stack.push_back({n->m_left, false});
-                if (n->m_right != nullptr)
-                    stack.push_back({n->m_right, item.effect});
-                continue;
-            }
-            if (n->m_left != nullptr)
-                stack.push_back({n->m_left, item.effect});
-            if (n->m_right != nullptr)
-                stack.push_back({n->m_right, item.effect});
-        }
+    // The grammar allows literals only in effects, so a one-of can stand only
+    // in a precondition or the condition of a "when"; an action law cannot
+    // choose among outcomes.
+    for (const pddl::Structure& s : m_reader.m_domain.m_action_defs) {
+        auto no_oneof = [&](const Formula* n) {
+            if (n->m_type == pddl::OP_ONEOF)
+                fail("A oneof in action " + s.m_name + " is not supported.");
+            return Step::DESCEND;
+        };
+        pddl::walk(s.m_precondition, no_oneof);
+        pddl::walk(s.m_effect, no_oneof);
     }
 }
 
 void Translator::name_fluents()
 {
     std::map<std::string, std::string> owner;  // identifier -> ground fluent
-    for (const std::string& f : m_reader->m_fluents) {
+    for (const std::string& f : m_problem.m_fluents) {
         const std::string id = al_identifier(f);
         auto [it, fresh] = owner.emplace(id, f);
         if (!fresh)
@@ -213,10 +164,10 @@ void Translator::name_fluents()
 void Translator::name_actions()
 {
     std::map<std::string, std::string> owner;  // identifier -> ground action
-    for (const Proposition& p : m_reader->m_propositions) {
+    for (const Proposition& p : m_problem.m_propositions) {
         // A law with a contradictory head is dropped; an action only such laws
         // mention does not exist.
-        if (p.n_type == STATIC || is_contradictory(p.effect) || m_action_ids.count(p.act_name) != 0)
+        if (p.n_type == common::STATIC || pddl::contradictory_head(p) || m_action_ids.count(p.act_name) != 0)
             continue;
         const std::string id = al_identifier(p.act_name);
         auto [it, fresh] = owner.emplace(id, p.act_name);
@@ -250,28 +201,26 @@ std::string Translator::literals(const StringList& names) const
 void Translator::write_laws(std::string& out) const
 {
     std::set<std::string> has_exec;
-    for (const Proposition& p : m_reader->m_propositions) {
+    for (const Proposition& p : m_problem.m_propositions) {
         // A head with a literal and its complement is dropped, as the planner does.
-        if (is_contradictory(p.effect))
+        if (pddl::contradictory_head(p))
             continue;
         const std::string body = p.precond.empty() ? "" : " if " + literals(p.precond);
-        switch (p.n_type) {
-        case STATIC:
-            if (!p.effect.empty())
-                out += literals(p.effect) + body + ";\n";
-            break;
-        case DYNAMIC:
-            if (!p.effect.empty())
-                out += m_action_ids.at(p.act_name) + " causes " + literals(p.effect) + body + ";\n";
-            break;
-        case EXECUTABILITY:
-            out += "executable " + m_action_ids.at(p.act_name) + body + ";\n";
-            has_exec.insert(p.act_name);
-            break;
-        case IMPOSSIBILITY:
-            out += "impossible " + m_action_ids.at(p.act_name) + body + ";\n";
-            break;
-        }
+        pddl::visit_law(
+            p,
+            [&](const Proposition& law) {
+                if (!law.effect.empty())
+                    out += literals(law.effect) + body + ";\n";
+            },
+            [&](const Proposition& law) {
+                if (!law.effect.empty())
+                    out += m_action_ids.at(law.act_name) + " causes " + literals(law.effect) + body + ";\n";
+            },
+            [&](const Proposition& law) {
+                out += "executable " + m_action_ids.at(law.act_name) + body + ";\n";
+                has_exec.insert(law.act_name);
+            },
+            [&](const Proposition& law) { out += "impossible " + m_action_ids.at(law.act_name) + body + ";\n"; });
     }
     // A precondition that always holds: the action is executable everywhere
     // (the law also makes the action known to dnfplan).
@@ -282,51 +231,43 @@ void Translator::write_laws(std::string& out) const
 
 void Translator::write_init(std::string& out)
 {
-    Formula* init = m_reader->m_init_formula;
-    negation_movein(init);
-    m_planner->formula_flattening(init);
+    const Formula* init = m_problem.m_init;
     m_init_mentions = atom_mentions(init);
 
     bool written = false;
-    if (init != nullptr) {
-        const std::vector<const Formula*> conjuncts =
-            init->m_type == OP_AND ? chain_operands(init) : std::vector<const Formula*>{init};
-        for (const Formula* c : conjuncts) {
-            const Text t = formula_text(c, "the initial state");
-            if (t.kind == Text::FALSE)
-                fail("The initial state formula can never hold.");
-            if (t.kind == Text::FORMULA) {
-                out += "initially " + t.text + ";\n";
-                written = true;
-            }
+    for (const Formula* c : chain_operands(init, pddl::OP_AND)) {
+        const Text t = formula_text(c, "the initial state");
+        if (t.kind == Text::FALSE)
+            fail("The initial state formula can never hold.");
+        if (t.kind == Text::FORMULA) {
+            out += "initially " + t.text + ";\n";
+            written = true;
         }
     }
 
     // Closed world, as approxplan -c reads it.
-    for (const std::string& f : m_planner->closed_world_false(init)) {
+    for (const std::string& f : m_problem.closed_world_false()) {
         out += "initially -" + m_fluent_ids.at(f) + ";\n";
         written = true;
     }
 
     // The action language needs one initial statement; any tautology will do.
     if (!written) {
-        if (m_reader->m_fluents.empty())
+        if (m_problem.m_fluents.empty())
             fail("The problem has no fluents; the action language needs at least one.");
-        const std::string& id = m_fluent_ids.at(*m_reader->m_fluents.begin());
+        const std::string& id = m_fluent_ids.at(*m_problem.m_fluents.begin());
         out += "initially " + id + " | -" + id + ";\n";
     }
 }
 
-void Translator::write_goal(std::string& out)
+void Translator::write_goal(std::string& out) const
 {
-    Formula* goal = m_reader->m_goal_formula;
-    negation_movein(goal);
-    m_planner->formula_flattening(goal);
-    if (goal == nullptr)
-        return;
-    const std::vector<const Formula*> conjuncts =
-        goal->m_type == OP_AND ? chain_operands(goal) : std::vector<const Formula*>{goal};
-    for (const Formula* c : conjuncts) {
+    // Goals hold conjuncts and disjunctions of literals here: the negations
+    // the goal keeps as written are moved in on a copy.
+    pddl::FormulaPool scratch;
+    Formula* goal = pddl::copy_formula(m_problem.m_goal, scratch);
+    pddl::negation_movein(goal);
+    for (const Formula* c : chain_operands(goal, pddl::OP_AND)) {
         const Text t = formula_text(c, "the goal");
         if (t.kind == Text::FALSE)
             fail("The goal can never hold.");
@@ -376,44 +317,64 @@ Text combine(bool conjunction, const std::vector<Text>& parts)
 
 Translator::Text Translator::formula_text(const Formula* f, const char* where) const
 {
-    Text t;
-    switch (f->m_type) {
-    case OP_ATOM:
-        if (is_equality(f)) {
-            bool same = true;
-            for (const Term& arg : f->m_args)
-                same = same && arg.m_value == f->m_args.front().m_value;
-            t.kind = same != f->m_negated ? Text::TRUE : Text::FALSE;
-            return t;
+    // The text of every operand done, in walk order. An and/or node that
+    // begins a chain of its kind (its parent is of another kind) combines
+    // the texts of the chain's operands when it is left.
+    constexpr std::size_t IN_CHAIN = static_cast<std::size_t>(-1);
+    struct Frame {
+        pddl::OperatorType type;
+        std::size_t first;  // index of the chain's first operand text, or IN_CHAIN
+    };
+    std::vector<Text> values;
+    std::vector<Frame> frames;
+    auto enter = [&](const Formula* n) {
+        Text t;
+        switch (n->m_type) {
+        case pddl::OP_ATOM:
+            if (pddl::is_equality(n)) {
+                t.kind = pddl::equality_holds(n) ? Text::TRUE : Text::FALSE;
+            }
+            else {
+                t.kind = Text::FORMULA;
+                if (n->m_negated)
+                    t.text = '-';
+                t.text += literal(ground_name(n));
+            }
+            break;
+        case pddl::OP_AND:
+        case pddl::OP_OR: {
+            const bool in_chain = !frames.empty() && frames.back().type == n->m_type;
+            frames.push_back({n->m_type, in_chain ? IN_CHAIN : values.size()});
+            return Step::DESCEND;
         }
-        t.kind = Text::FORMULA;
-        if (f->m_negated)
-            t.text = '-';
-        t.text += literal(ground_name(f));
-        return t;
-    case OP_AND:
-    case OP_OR: {
-        std::vector<Text> parts;
-        for (const Formula* operand : chain_operands(f))
-            parts.push_back(formula_text(operand, where));
-        return combine(f->m_type == OP_AND, parts);
-    }
-    case OP_ONEOF:
-        return oneof_text(f, where);
-    case OP_FORALL:  // left over only when no object qualifies
-        return t;
-    case OP_EXIST:
-        t.kind = Text::FALSE;
-        return t;
-    case OP_WHEN:
-        unsupported("A conditional effect (when)", where);
-    case OP_UNKNOWN:
-    case OP_NOT:
-        unsupported("A negation of an unknown", where);
-    case OP_IMPLY:
-        unsupported("An implication", where);
-    }
-    unsupported("An unknown construct", where);
+        case pddl::OP_ONEOF:
+            t = oneof_text(n, where);
+            break;
+        case pddl::OP_FORALL:  // left over only when no object qualifies
+            break;
+        case pddl::OP_EXIST:
+            t.kind = Text::FALSE;
+            break;
+        case pddl::OP_WHEN:
+            unsupported("A conditional effect (when)", where);
+        case pddl::OP_NOT:
+            unsupported("A negation of an unknown", where);
+        }
+        values.push_back(std::move(t));
+        return Step::SKIP;
+    };
+    auto leave = [&](const Formula* n) {
+        const Frame frame = frames.back();
+        frames.pop_back();
+        if (frame.first == IN_CHAIN)
+            return;
+        const std::vector<Text> parts(std::make_move_iterator(values.begin() + frame.first),
+                                      std::make_move_iterator(values.end()));
+        values.resize(frame.first);
+        values.push_back(combine(n->m_type == pddl::OP_AND, parts));
+    };
+    pddl::walk(f, enter, pddl::NoHook(), leave);
+    return values.back();
 }
 
 Translator::Text Translator::oneof_text(const Formula* oneof, const char* where) const
@@ -425,16 +386,17 @@ Translator::Text Translator::oneof_text(const Formula* oneof, const char* where)
     // mentions it, so the case of alternative i says "not a" for such atoms of
     // a conjunctive alternative j; that implies "not j", which is written
     // otherwise. The agent of (oneof (and (at a) (seen a)) (and (at b) (seen b)))
-    // is then at one place only.
-    const std::vector<const Formula*> alts = Planner::oneof_alternatives(oneof);
+    // is then at one place only. An alternative that holds a one-of in turn
+    // is translated by a walk of its own.
+    const std::vector<const Formula*> alts = pddl::oneof_alternatives(oneof);
     const std::map<std::string, int> inside = atom_mentions(oneof);
     std::vector<Text> negated;
     std::vector<std::map<std::string, int>> mentions;
+    pddl::FormulaPool scratch;
     for (const Formula* alt : alts) {
-        Formula copy;
-        copy_formula(alt, &copy);
-        copy.negation();
-        negated.push_back(formula_text(&copy, where));
+        Formula* copy = pddl::copy_formula(alt, scratch);
+        copy->negation();
+        negated.push_back(formula_text(copy, where));
         mentions.push_back(atom_mentions(alt));
     }
     std::vector<Text> cases;
@@ -464,3 +426,5 @@ Translator::Text Translator::oneof_text(const Formula* oneof, const char* where)
         return Text();  // a one-of without alternatives says nothing
     return combine(false, cases);
 }
+
+}  // namespace al

@@ -1,9 +1,7 @@
-// The translation of a grounded PDDL problem into the action language of
-// dnfplan. The translator works on a planner whose grounding has run up to
-// the ground laws (prepare_grounding, predicate, derived and action
-// grounding) and on the reader that planner fills; it reads the laws in
-// string form and the initial and goal formulas, and writes the whole domain
-// text into a string, so nothing is printed before the translation succeeded.
+// The translation of a PDDL conformant problem into the action language of
+// dnfplan. The translator grounds the parsed problem with the pddl library
+// and writes the whole domain text into a string, so nothing is printed
+// before the translation succeeded.
 //
 // Names: every ground fluent and ground action gets one action-language
 // identifier (characters outside letters, digits and "_" become "_"; a name
@@ -16,14 +14,20 @@
 #include <string>
 #include <vector>
 
-#include "planner.h"
+#include "define.h"
+#include "formula.h"
+#include "ground_problem.h"
+#include "reader.h"
+
+namespace al {
 
 // The action-language identifier of a ground name.
 std::string al_identifier(const std::string& name);
 
 class Translator {
 public:
-    explicit Translator(Planner* planner) : m_planner(planner), m_reader(planner->m_reader) {}
+    // reader must hold a parse; the translation grounds it in place.
+    explicit Translator(pddl::Reader& reader) : m_reader(reader) {}
 
     // Grounds the problem and returns the whole action-language text. Ends
     // the process with an "ERROR: ..." line on unsupported input.
@@ -37,21 +41,23 @@ private:
         bool compound = false;  // a "," or "|" at the top, so it needs parentheses inside another
     };
 
-    void check_effects() const;
+    void check_actions() const;
     void name_fluents();
     void name_actions();
     std::string literal(const std::string& name) const;
-    std::string literals(const StringList& names) const;
+    std::string literals(const common::StringList& names) const;
     void write_laws(std::string& out) const;
     void write_init(std::string& out);
-    void write_goal(std::string& out);
-    Text formula_text(const Formula* f, const char* where) const;
-    Text oneof_text(const Formula* oneof, const char* where) const;
+    void write_goal(std::string& out) const;
+    Text formula_text(const pddl::Formula* f, const char* where) const;
+    Text oneof_text(const pddl::Formula* oneof, const char* where) const;
 
-    Planner* m_planner;
-    Reader* m_reader;
+    pddl::Reader& m_reader;
+    pddl::GroundProblem m_problem;
     std::map<std::string, std::string> m_fluent_ids;  // ground fluent -> identifier
     std::map<std::string, std::string> m_action_ids;  // ground action -> identifier
     std::vector<std::string> m_action_order;          // ground actions, first law first
     std::map<std::string, int> m_init_mentions;       // ground atom -> occurrences in the initial formula
 };
+
+}  // namespace al

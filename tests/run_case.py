@@ -5,11 +5,19 @@ A case is a folder:
   args              the command line after the program name, in shell words
                     (the program runs as word 0 under its plain name)
   prepare.sh        optional; run with bash in the work folder before the program
+  ulimit            optional; an address-space limit in KiB (as "ulimit -v" takes
+                    it) under which the program runs. Such a case is skipped
+                    (status 77) when CASE_SANITIZED=1: the sanitizers reserve
+                    more address space than any small limit allows.
   expected.stdout   expected standard output (missing: must be empty)
   expected.stderr   expected standard error (missing: must be empty)
   expected.status   expected exit status (missing: 0)
   expected.pddl2pl.pl
                     optional; the expected pddl2pl.pl in the work folder
+  expected.file.NAME
+                    optional; the expected content of the file NAME that the
+                    program writes in the work folder ("<file not written>"
+                    when it must not exist)
 Every other file of the folder is copied into a fresh temporary work folder,
 which is the program's working directory.
 
@@ -28,6 +36,9 @@ import tempfile
 
 EXPECTED = ("expected.stdout", "expected.stderr", "expected.status", "expected.pddl2pl.pl")
 TIMEOUT = 120
+SKIPPED = 77
+FILE_PREFIX = "expected.file."
+NOT_WRITTEN = b"<file not written>\n"
 
 _NUMBER = rb"-?(?:\d+\.\d+|nan|inf)"
 _MASKS = [
@@ -64,10 +75,20 @@ def main():
     words = shlex.split(read(os.path.join(case, "args")).decode())
     name = os.path.basename(program)
     update = os.environ.get("UPDATE_EXPECTED") == "1"
+    limit = read(os.path.join(case, "ulimit")).decode().strip()
+    if limit and os.environ.get("CASE_SANITIZED") == "1":
+        sys.stdout.write("skipped: an address-space limit cannot hold a sanitized program\n")
+        return SKIPPED
+    command, executable = [name] + words, program
+    if limit:
+        # The shell applies the limit, then becomes the program under its plain name.
+        command = ["bash", "-c", 'ulimit -v "$1" && exec -a "$2" "$3" "${@:4}"', "bash",
+                   limit, name, program] + words
+        executable = "/bin/bash"
 
     with tempfile.TemporaryDirectory(prefix=f"{name}-case-") as work:
         for entry in os.listdir(case):
-            if entry in EXPECTED or entry == "args":
+            if entry in EXPECTED or entry in ("args", "ulimit") or entry.startswith(FILE_PREFIX):
                 continue
             src = os.path.join(case, entry)
             if os.path.isdir(src):
@@ -77,7 +98,7 @@ def main():
         if os.path.exists(os.path.join(case, "prepare.sh")):
             subprocess.run(["bash", "prepare.sh"], cwd=work, check=True)
 
-        proc = subprocess.run([name] + words, executable=program, cwd=work,
+        proc = subprocess.run(command, executable=executable, cwd=work,
                               stdin=subprocess.DEVNULL, capture_output=True, timeout=TIMEOUT)
         actual = {
             "expected.stdout": proc.stdout,
@@ -87,6 +108,10 @@ def main():
         pl = os.path.join(work, "pddl2pl.pl")
         if os.path.exists(os.path.join(case, "expected.pddl2pl.pl")) or (update and name == "approxplan"):
             actual["expected.pddl2pl.pl"] = read(pl, None) if os.path.isfile(pl) else None
+        for entry in sorted(os.listdir(case)):
+            if entry.startswith(FILE_PREFIX):
+                written = os.path.join(work, entry[len(FILE_PREFIX):])
+                actual[entry] = read(written) if os.path.isfile(written) else NOT_WRITTEN
 
     if update:
         for key, data in actual.items():

@@ -4,6 +4,9 @@
 
 #include "planner_fixture.h"
 
+using namespace approx;
+using namespace approx_test;
+
 namespace {
 
 std::string problem(const std::string& domain_items, const std::string& init, const std::string& goal = "(and)")
@@ -16,13 +19,28 @@ std::string problem(const std::string& domain_items, const std::string& init, co
 TEST(Build, LiteralNumberingAndNames)
 {
     BuiltProblem p(problem("(:predicates (b) (a))", "(and)"));
-    EXPECT_EQ(p->ground("a"), 0);
-    EXPECT_EQ(p->ground("-a"), 1);
-    EXPECT_EQ(p->ground("b"), 2);
-    EXPECT_EQ(p->ground("-b"), 3);
-    EXPECT_EQ(p->convert(3), "-b");
-    EXPECT_EQ(p->convert(5), "");
-    EXPECT_EQ(p->m_literals, (Literals{0, 1, 2, 3}));
+    const LiteralTable& table = p->literal_table();
+    EXPECT_EQ(table.ground("a"), 0);
+    EXPECT_EQ(table.ground("-a"), 1);
+    EXPECT_EQ(table.ground("b"), 2);
+    EXPECT_EQ(table.ground("-b"), 3);
+    EXPECT_EQ(table.convert(3), "-b");
+    EXPECT_EQ(table.convert(5), "");
+    EXPECT_EQ(table.size(), 4u);
+}
+
+TEST(BuildDeathTest, UnknownNamesAndTooManyFluentsEndTheRun)
+{
+    // The head is grounded first, so a dropped law's body is still checked.
+    EXPECT_EXIT(BuiltProblem(problem("(:predicates (p)) (:action a :effect (when (q) (and (p) (not (p)))))", "(and)")),
+                testing::ExitedWithCode(1), "");
+    LiteralTable table;
+    table.build({"a"});
+    EXPECT_EXIT(table.ground("b"), testing::ExitedWithCode(1), "");
+    common::StringList many;
+    for (int i = 0; i <= 32768; ++i)
+        many.insert(std::to_string(i));
+    EXPECT_EXIT(table.build(many), testing::ExitedWithCode(1), "");
 }
 
 TEST(Build, ContradictoryEffectDropsTheRecordAndItsAction)
@@ -31,60 +49,74 @@ TEST(Build, ContradictoryEffectDropsTheRecordAndItsAction)
                            " (:action keep :effect (p))",
                            "(and)"));
     EXPECT_EQ(p.action("flip"), nullptr);
-    ASSERT_NE(p.action("keep"), nullptr);
-    EXPECT_EQ(p->m_actions.size(), 1u);
+    EXPECT_NE(p.action("keep"), nullptr);
 }
 
 TEST(Build, DisjunctiveGoalKeepsTheDisjunctThatSortsLast)
 {
     BuiltProblem p(problem("(:predicates (a) (b) (c))", "(and)", "(or (and (a) (c)) (and (b)))"));
-    EXPECT_EQ(p.reader.m_goal, (StringList{"b"}));
-    EXPECT_EQ(p->m_goal, (Literals{p->ground("b")}));
+    EXPECT_EQ(p->goal(), (Literals{p.literal("b")}));
 }
 
-TEST(Build, EmptyInitIsTheConstructorsEmptyState)
+TEST(Build, EmptyInitIsTheFirstEmptyState)
 {
-    BuiltProblem p(problem("(:predicates (a))", "(and)"));
-    ASSERT_EQ(p->m_init_cstate.get_states()->size(), 1u);
-    const State* s = p->m_init_cstate.get_states()->front();
-    EXPECT_EQ(s->get_serial(), (*p->m_states.begin())->get_serial());
-    EXPECT_EQ(s->get_literals()->count(), 0u);
-    EXPECT_EQ(p->m_states.size(), 1u);
+    // The empty state is interned before anything else: an empty init and
+    // every empty successor are that one state.
+    BuiltProblem p(problem("(:predicates (a)) (:action idle)", "(and)"));
+    ASSERT_EQ(p->init_cstate().get_states()->size(), 1u);
+    const State* s = p->init_cstate().get_states()->front();
+    EXPECT_EQ(text_of(*p, s), "{}");
+    const CState* next = p->next_cstate(&p->init_cstate(), p.action("idle"));
+    EXPECT_EQ(next->get_states()->front(), s);
+    EXPECT_EQ(next->get_plan_length(), 1);
 }
 
 TEST(Build, InitialSetsEqualAfterClosureGiveOneState)
 {
     BuiltProblem p(problem("(:predicates (a) (b)) (:derived (b) (a)) (:derived (a) (b))", "(or (a) (b))"));
-    EXPECT_EQ(text_of(*p, &p->m_init_cstate), "{{a,b}}");
+    EXPECT_EQ(text_of(*p, &p->init_cstate()), "{{a,b}}");
+}
+
+TEST(Build, CompletedInitialStateSplitsOneOfsAndClosesTheWorld)
+{
+    const std::string text = pddl_file("(:predicates (armed) (safe) (x) (p ?o))",
+                                       "(:objects a) (:init (and (oneof (armed) (safe)))) (:goal (and))");
+    BuiltProblem plain(text);
+    EXPECT_EQ(text_of(*plain, &plain->init_cstate()), "{{}}");
+    BuiltProblem complete(text, true);
+    // Members in the order of their sets of literal names.
+    EXPECT_EQ(text_of(*complete, &complete->init_cstate()), "{{-armed,-p_a,safe,-x},{armed,-p_a,-safe,-x}}");
 }
 
 TEST(Build, ClosedGoalAddsWhatTheStaticLawsDerive)
 {
     BuiltProblem p(problem("(:predicates (a) (b) (c)) (:derived (b) (a))", "(and)", "(and (a))"));
-    EXPECT_EQ(p->m_goal, (Literals{p->ground("a")}));
-    EXPECT_EQ(p->m_closed_goal, (Literals{p->ground("a"), p->ground("b")}));
+    EXPECT_EQ(p->goal(), (Literals{p.literal("a")}));
+    EXPECT_EQ(p->closed_goal(), (Literals{p.literal("a"), p.literal("b")}));
 }
 
 TEST(Executability, ImpossibilityNeedsALiteralKnownFalse)
 {
-    BuiltProblem p(problem("(:predicates (a) (b)) (:action go :precondition (a) :effect (b))", "(and (a))"),
-                   false, false);
-    Proposition imposs;
-    imposs.n_type = IMPOSSIBILITY;
+    Grounded g(problem("(:predicates (a) (b)) (:action go :precondition (a) :effect (b))", "(and (a))"));
+    common::Proposition imposs;
+    imposs.n_type = common::IMPOSSIBILITY;
     imposs.act_name = "go";
     imposs.precond = {"b"};
-    p.reader.m_propositions.push_back(imposs);
-    p->build();
-    const Action* go = p.action("go");
+    g.problem.m_propositions.push_back(imposs);
+    Planner planner(g.problem, RunOptions());
+    const Action* go = planner.find_action("go");
     ASSERT_NE(go, nullptr);
     // b is unknown in the initial state: the impossibility may hold.
-    EXPECT_FALSE(go->is_executable(&p->m_init_cstate));
+    EXPECT_FALSE(go->is_executable(&planner.init_cstate()));
 
-    State known_false(p.planner.get());
-    known_false.add(p->ground("a"));
-    known_false.add(p->ground("-b"));
+    auto state_of = [&](std::initializer_list<const char*> names) {
+        LiteralBits bits(1);
+        for (const char* n : names)
+            bits.insert(planner.literal_table().ground(n));
+        return State(&planner, bits);
+    };
+    const State known_false = state_of({"a", "-b"});
     EXPECT_TRUE(go->is_executable(&known_false));
-    State no_exec(p.planner.get());
-    no_exec.add(p->ground("-b"));
+    const State no_exec = state_of({"-b"});
     EXPECT_FALSE(go->is_executable(&no_exec));
 }

@@ -3,8 +3,12 @@
 
 #include <vector>
 
-#include "pddl_text.h"
-#include "prolog_text.h"
+#include "tests/unit/pddl/pddl_text.h"
+#include "approxplan/prolog_formula.h"
+#include "approxplan/prolog_text.h"
+
+using namespace approx;
+using namespace pddl_test;
 
 namespace {
 
@@ -13,9 +17,22 @@ struct WriterCase {
     std::string expected;
 };
 
-Formula* goal_of(const std::string& goal)
+// The text a writer makes of a goal formula.
+template <class Writer>
+std::string written(Writer writer, const std::string& goal)
 {
-    return parse_text(pddl_file("", "(:init (and)) (:goal " + goal + ")")).m_goal_formula;
+    auto r = parse_text(pddl_file("", "(:init (and)) (:goal " + goal + ")"));
+    std::string out;
+    writer(r->m_goal_formula, out);
+    return out;
+}
+
+std::string effect_text(const std::string& effect)
+{
+    auto r = parse_text(pddl_file("(:action a :effect " + effect + ")"));
+    std::string out;
+    print_pl(r->m_domain.m_action_defs.front().m_effect, out);
+    return out;
 }
 
 }  // namespace
@@ -43,24 +60,14 @@ TEST(PrologWriter, FormulaText)
         {"(Negative-Pos ?a-b Neg-C)", "vek_negative_pos( A_B, vek_neg_c)"},
         {"(= ?x ?y)", "vek_equal( X,  Y)"},
     };
-    for (const auto& c : cases) {
-        std::string out;
-        goal_of(c.formula)->print_pl(out);
-        EXPECT_EQ(out, c.expected) << c.formula;
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(written(print_pl, c.formula), c.expected) << c.formula;
 
-    std::string when;
-    parse_text(pddl_file("(:action a :effect (when (p) (and (q) (r))))"))
-        .m_domain.m_action_defs.front()
-        .m_effect->print_pl(when);
-    EXPECT_EQ(when, "vek_when( vek_p, vek_and( vek_q, vek_and( vek_r)))");
-
+    EXPECT_EQ(effect_text("(when (p) (and (q) (r)))"), "vek_when( vek_p, vek_and( vek_q, vek_and( vek_r)))");
     // A single literal under the condition leaves no dangling separator.
-    when.clear();
-    parse_text(pddl_file("(:action a :effect (when (p) (and (not (q)))))"))
-        .m_domain.m_action_defs.front()
-        .m_effect->print_pl(when);
-    EXPECT_EQ(when, "vek_when( vek_p, vek_and( neg(vek_q)))");
+    EXPECT_EQ(effect_text("(when (p) (and (not (q))))"), "vek_when( vek_p, vek_and( neg(vek_q)))");
+    EXPECT_EQ(effect_text("(forall (?y) (and (p ?y)))"), "vek_forall?y( vek_and( vek_p( Y)))");
+    EXPECT_EQ(written(print_pl, "(and)"), "");
 }
 
 TEST(PrologWriter, InitialFacts)
@@ -85,11 +92,8 @@ TEST(PrologWriter, InitialFacts)
         {"(and (forall (?x) (and (p ?x))))", "vek_forall?x( vek_and( vek_p( X)))"},
         {"(and (imply (p) (q)))", "vek_or( NOT ( vek_p), vek_q)"},
     };
-    for (const auto& c : cases) {
-        std::string out;
-        goal_of(c.formula)->print_init(out);
-        EXPECT_EQ(out, c.expected) << c.formula;
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(written(print_init, c.formula), c.expected) << c.formula;
 }
 
 TEST(PrologWriter, GoalFacts)
@@ -103,9 +107,6 @@ TEST(PrologWriter, GoalFacts)
         {"(or (and (p)) (q))", "vek_or( vek_or( vek_and( vek_p)), vek_q)"},
         {"(forall (?x) (p ?x))", "vek_forall?x( vek_p( X))"},
     };
-    for (const auto& c : cases) {
-        std::string out;
-        goal_of(c.formula)->print_goal(out);
-        EXPECT_EQ(out, c.expected) << c.formula;
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(written(print_goal, c.formula), c.expected) << c.formula;
 }

@@ -1,42 +1,31 @@
 // Literal sets, closure under static laws and the pc/ph successor states.
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "planner_fixture.h"
 
-TEST(LiteralBits, OrderIsLexicographicOverAscendingLiterals)
+using namespace approx;
+using namespace approx_test;
+
+TEST(LiteralBits, EqualityAndHashIgnoreTrailingZeroWords)
 {
-    std::mt19937 rng(7);
-    for (int round = 0; round < 3000; ++round) {
-        // Small universes make shared prefixes and proper prefixes common.
-        const int universe = round % 3 == 0 ? 8 : 140;
-        Literals a, b;
-        LiteralBits ba(round % 2 ? 0 : 3), bb(3);
-        for (int i = 0, n = static_cast<int>(rng() % 6); i < n; ++i) {
-            const Literal l = static_cast<Literal>(rng() % universe);
-            a.insert(l);
-            ba.insert(l);
-        }
-        b = a;
-        bb = ba;
-        for (int i = 0, n = static_cast<int>(rng() % 3); i < n; ++i) {
-            const Literal l = static_cast<Literal>(rng() % universe);
-            if (rng() % 2) {
-                b.insert(l);
-                bb.insert(l);
-            }
-            else {
-                b.erase(l);
-                bb = LiteralBits();
-                for (Literal x : b)
-                    bb.insert(x);
-            }
-        }
-        ASSERT_EQ(ba < bb, a < b) << round;
-        ASSERT_EQ(bb < ba, b < a) << round;
-        ASSERT_EQ(ba == bb, a == b) << round;
-    }
+    // The first empty state has no words; states made later have the full count.
+    LiteralBits none;
+    LiteralBits empty(3);
+    EXPECT_TRUE(none == empty);
+    EXPECT_EQ(none.hash(), empty.hash());
+    LiteralBits low(1);
+    low.insert(5);
+    LiteralBits padded(3);
+    padded.insert(5);
+    EXPECT_TRUE(low == padded);
+    EXPECT_EQ(low.hash(), padded.hash());
+    padded.insert(130);
+    EXPECT_FALSE(low == padded);
+    EXPECT_TRUE(padded.contains(130) && !low.contains(130));
+    // A copy into another memory resource is the same set.
+    std::pmr::monotonic_buffer_resource arena;
+    const LiteralBits copy(padded, &arena);
+    EXPECT_TRUE(copy == padded);
     EXPECT_EQ(LiteralBits::complements(0b0110), 0b1001u);
 }
 
@@ -52,12 +41,11 @@ TEST(Closure, LawsApplyUntilNothingChangesWhateverTheirOrder)
 {
     for (const char* laws : {"(:derived (q) (p)) (:derived (r) (q))", "(:derived (r) (q)) (:derived (q) (p))"}) {
         BuiltProblem p(pddl_file(std::string(LAWS_DOMAIN) + laws, "(:init (and (p))) (:goal (and))"));
-        EXPECT_EQ(text_of(*p, &p->m_init_cstate), "{{p,q,r,s}}") << laws;
+        EXPECT_EQ(text_of(*p, &p->init_cstate()), "{{p,q,r,s}}") << laws;
     }
     // A head that contradicts the state is added; nothing is removed.
-    BuiltProblem p(pddl_file(std::string(LAWS_DOMAIN) + "(:derived (not (q)) (p))",
-                             "(:init (and (p) (q))) (:goal (and))"));
-    EXPECT_EQ(text_of(*p, &p->m_init_cstate), "{{p,q,-q,s}}");
+    BuiltProblem p(pddl_file(std::string(LAWS_DOMAIN) + "(:derived (not (q)) (p))", "(:init (and (p) (q))) (:goal (and))"));
+    EXPECT_EQ(text_of(*p, &p->init_cstate()), "{{p,q,-q,s}}");
 }
 
 namespace {
@@ -77,43 +65,36 @@ TEST(Successor, PossibleChange)
 {
     // An effect whose body is unknown removes what it may change, adds nothing.
     BuiltProblem p(pddl_file(SUCCESSOR_DOMAIN, "(:init (and (p) (not (q)) (not (u)) (not (k)))) (:goal (and))"));
-    p->m_semantics = PC;
-    std::unique_ptr<CState> hit(p->next_cstate(&p->m_init_cstate, p.action("hit")));
-    EXPECT_EQ(text_of(*p, hit.get()), "{{-k,-q,-u}}");
-    std::unique_ptr<CState> idle(p->next_cstate(&p->m_init_cstate, p.action("idle")));
-    EXPECT_EQ(idle->get_states()->front(), p->m_init_cstate.get_states()->front());
+    EXPECT_EQ(text_of(*p, p->next_cstate(&p->init_cstate(), p.action("hit"))), "{{-k,-q,-u}}");
+    const CState* idle = p->next_cstate(&p->init_cstate(), p.action("idle"));
+    EXPECT_EQ(idle->get_states()->front(), p->init_cstate().get_states()->front());
 
     // A static law whose body may become true extends what may change.
     BuiltProblem law(pddl_file(std::string(SUCCESSOR_DOMAIN) + "(:derived (not (p)) (q))",
                                "(:init (and (p) (not (q)) (not (u)))) (:goal (and))"));
-    law->m_semantics = PC;
-    std::unique_ptr<CState> cause(law->next_cstate(&law->m_init_cstate, law.action("cause")));
-    EXPECT_EQ(text_of(*law, cause.get()), "{{-u}}");
+    EXPECT_EQ(text_of(*law, law->next_cstate(&law->init_cstate(), law.action("cause"))), "{{-u}}");
 }
 
 TEST(Successor, PossibleHold)
 {
-    BuiltProblem p(pddl_file(SUCCESSOR_DOMAIN, "(:init (and (p) (not (q)) (not (k)))) (:goal (and))"));
-    p->m_semantics = PH;
+    BuiltProblem p(pddl_file(SUCCESSOR_DOMAIN, "(:init (and (p) (not (q)) (not (k)))) (:goal (and))"), false,
+                   common::PH);
     // u is unknown and untouched: it stays unknown; k is set by the direct effect.
-    std::unique_ptr<CState> mark(p->next_cstate(&p->m_init_cstate, p.action("mark")));
-    EXPECT_EQ(text_of(*p, mark.get()), "{{k,p,-q}}");
-    std::unique_ptr<CState> hit(p->next_cstate(&p->m_init_cstate, p.action("hit")));
-    EXPECT_EQ(text_of(*p, hit.get()), "{{-k,-q}}");
-    std::unique_ptr<CState> idle(p->next_cstate(&p->m_init_cstate, p.action("idle")));
-    EXPECT_EQ(idle->get_states()->front(), p->m_init_cstate.get_states()->front());
+    EXPECT_EQ(text_of(*p, p->next_cstate(&p->init_cstate(), p.action("mark"))), "{{k,p,-q}}");
+    EXPECT_EQ(text_of(*p, p->next_cstate(&p->init_cstate(), p.action("hit"))), "{{-k,-q}}");
+    const CState* idle = p->next_cstate(&p->init_cstate(), p.action("idle"));
+    EXPECT_EQ(idle->get_states()->front(), p->init_cstate().get_states()->front());
 }
 
 TEST(Successor, MembersWithOneSuccessorCollapse)
 {
-    for (Semantics semantics : {PC, PH}) {
+    for (common::Semantics semantics : {common::PC, common::PH}) {
         BuiltProblem p(pddl_file("(:predicates (p) (q)) (:action set :effect (and (p) (not (q))))",
                                  "(:init (and (oneof (p) (q)))) (:goal (and (p)))"),
-                       true);
-        p->m_semantics = semantics;
-        ASSERT_EQ(p->m_init_cstate.get_states()->size(), 2u);
-        std::unique_ptr<CState> next(p->next_cstate(&p->m_init_cstate, p.action("set")));
-        EXPECT_EQ(text_of(*p, next.get()), "{{p,-q}}");
+                       true, semantics);
+        ASSERT_EQ(p->init_cstate().get_states()->size(), 2u);
+        CState* next = p->next_cstate(&p->init_cstate(), p.action("set"));
+        EXPECT_EQ(text_of(*p, next), "{{p,-q}}");
         EXPECT_EQ(next->get_plan_length(), 1);
         EXPECT_EQ(next->hvalue(), 1);
         EXPECT_TRUE(next->goal_satisfied());

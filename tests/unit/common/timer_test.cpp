@@ -1,6 +1,8 @@
-#include "timer.h"
+#include "common/timer.h"
 
 #include <gtest/gtest.h>
+
+using common::Timer;
 
 TEST(Timer, SlotNeverStartedReadsZeroAndIgnoresEnd)
 {

@@ -2,22 +2,33 @@
 
 #include <gtest/gtest.h>
 
-#include <iterator>
-
+namespace dnf::test {
 namespace {
 
-std::string describe(const Node* node)
+// The tree as text: "(LEFT & RIGHT)", "(LEFT | RIGHT)" or the literal.
+std::string describe(const Node* root)
 {
-    if (!node->is_operator())
-        return node->label;
-    std::string text = "(";
-    text.append(describe(node->left)).append(" ").append(node->label).append(" ");
-    return text.append(describe(node->right)).append(")");
+    struct Describer {
+        std::vector<std::string> texts;
+        bool literal(const Node& node)
+        {
+            texts.push_back(node.label);
+            return true;
+        }
+        AfterLeft left_done(const Node&) { return AfterLeft::VISIT_RIGHT; }
+        bool right_done(const Node& op)
+        {
+            std::string right = std::move(texts.back());
+            texts.pop_back();
+            texts.back() = "(" + texts.back() + " " + op.label + " " + right + ")";
+            return true;
+        }
+    } describer;
+    walk(root, describer);
+    return describer.texts.back();
 }
 
 const std::string DECLS = "fluent a, b, c;\ninitially a;\n";
-
-}  // namespace
 
 TEST(Reader, GoalClausesInConjunctiveNormalForm)
 {
@@ -30,6 +41,9 @@ TEST(Reader, GoalClausesInConjunctiveNormalForm)
         {"goal a | b;", {{"a", "b"}}},
         {"goal (a, b) | c;", {{"a", "c"}, {"b", "c"}}},
         {"goal a | -a;", {}},
+        {"goal -a | a;", {}},
+        // Only the pair of a clause and its complement's clause is dropped.
+        {"goal (a, -b) | (b, c);", {{"-b", "c"}, {"a", "b"}, {"a", "c"}}},
         {"goal a | b, c;", {{"a", "b"}, {"a", "c"}}},
         {"goal (a | -b), (b | -a) | c;", {{"-b", "a", "c"}, {"-a", "b", "c"}}},
         {"goal (a | -b), ((b | -a) | c);", {{"-b", "a"}, {"-a", "b", "c"}}},
@@ -68,9 +82,10 @@ TEST(Reader, NamesAreCompactAndFluentSetsSortedAndMerged)
     parse_text(r,
                "fluent on ( b1 , 2 ), z;\nfluent b, a; fluent a, f(x);\n"
                "action move(1, table), noop; action noop;\n"
+               "move ( 1 , table ) causes z;\n"
                "initially -on(b1,2);\n");
     EXPECT_EQ(*r.get_fluents(), (StringList{"a", "b", "f(x)", "on(b1,2)", "z"}));
-    EXPECT_EQ(*r.get_actions(), (StringList{"move(1,table)", "noop"}));
+    EXPECT_EQ(r.get_propositions()->front().act_name, "move(1,table)");
     EXPECT_EQ(r.get_init()->label, "-on(b1,2)");
 }
 
@@ -88,25 +103,25 @@ TEST(Reader, LawsInFileOrder)
     const PropositionList& laws = *r.get_propositions();
     ASSERT_EQ(laws.size(), 5u);
     auto it = laws.begin();
-    EXPECT_EQ(it->n_type, DYNAMIC);
+    EXPECT_EQ(it->n_type, common::DYNAMIC);
     EXPECT_EQ(it->act_name, "go(1)");
     EXPECT_EQ(it->effect, (StringList{"-q", "p"}));
     EXPECT_EQ(it->precond, (StringList{"q"}));
     ++it;
-    EXPECT_EQ(it->n_type, STATIC);
+    EXPECT_EQ(it->n_type, common::STATIC);
     EXPECT_EQ(it->act_name, "");
     EXPECT_EQ(it->effect, (StringList{"-p"}));
     EXPECT_EQ(it->precond, (StringList{"p", "q"}));
     ++it;
-    EXPECT_EQ(it->n_type, EXECUTABILITY);
+    EXPECT_EQ(it->n_type, common::EXECUTABILITY);
     EXPECT_EQ(it->precond, (StringList{"-p"}));
     EXPECT_TRUE(it->effect.empty());
     ++it;
-    EXPECT_EQ(it->n_type, IMPOSSIBILITY);
+    EXPECT_EQ(it->n_type, common::IMPOSSIBILITY);
     EXPECT_EQ(it->act_name, "stop");
     EXPECT_TRUE(it->precond.empty());
     ++it;
-    EXPECT_EQ(it->n_type, STATIC);
+    EXPECT_EQ(it->n_type, common::STATIC);
     EXPECT_TRUE(it->precond.empty());
 }
 
@@ -131,6 +146,7 @@ TEST(Reader, AcceptedOddities)
     EXPECT_TRUE(r.get_fluents()->empty());
     EXPECT_TRUE(r.get_propositions()->empty());
     EXPECT_EQ(r.get_init()->label, "");
+    EXPECT_FALSE(r.get_init()->is_operator());
 }
 
 TEST(Reader, ErrorsNameTokenAndLine)
@@ -176,11 +192,5 @@ TEST(Reader, DeepNestingWithinTheStackLimit)
     EXPECT_EQ(r.get_init()->label, "a");
 }
 
-TEST(Reader, NegationAndConsistency)
-{
-    const std::string f = "f", nf = "-f";
-    EXPECT_EQ(get_negation(&f), "-f");
-    EXPECT_EQ(get_negation(&nf), "f");
-    EXPECT_FALSE(is_consistent({"a", "-b"}, {"b"}));
-    EXPECT_TRUE(is_consistent({"a", "b"}, {"b", "c"}));
-}
+}  // namespace
+}  // namespace dnf::test

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+namespace dnf::test {
 namespace {
 
-// 64 fluents f00..f63, so literal 127 is the negative literal of f63.
+// 64 fluents f00..f63, so literal 127 is the negative literal of f63; goal
+// clauses {f00, f01} and {f02}.
 std::string many_fluents()
 {
     std::string text = "fluent ";
@@ -13,71 +17,27 @@ std::string many_fluents()
     return text + ";\ninitially f00;\ngoal f00 | f01; goal f02;\n";
 }
 
-}  // namespace
-
-TEST(State, HashValues)
-{
-    Fixture fx(many_fluents());
-    struct Case {
-        std::initializer_list<const char*> literals;
-        int hash;
-    };
-    const Case cases[] = {
-        {{}, 0},
-        {{"f00"}, 1},
-        {{"-f00"}, 4},
-        {{"f00", "-f00"}, 5},
-        {{"-f63"}, 0},           // 128^2 = 16384 keeps none of its low 14 bits
-        {{"-f63", "f00"}, 1},
-        {{"f63", "-f62"}, (127 * 127 + 126 * 126) & 16383},
-    };
-    for (const Case& c : cases) {
-        State* s = fx.state(c.literals);
-        EXPECT_EQ(s->hash(), c.hash);
-        delete s;
-    }
-}
-
-TEST(State, OrderReadsLiteralsAsUnsignedNumber)
-{
-    Fixture fx(many_fluents());
-    State* low = fx.state({"f00", "-f00", "f01"});  // bits 0,1,2
-    State* high = fx.state({"-f01"});                // bit 3
-    State* same = fx.state({"f00", "-f00", "f01"});
-    State* top = fx.state({"-f63"});                 // bit 127
-    EXPECT_TRUE(*low < *high);
-    EXPECT_FALSE(*high < *low);
-    EXPECT_FALSE(*low < *same);
-    EXPECT_FALSE(*same < *low);
-    EXPECT_TRUE(*high < *top);
-    EXPECT_EQ(low->hash(), same->hash());
-    for (State* s : {low, high, same, top})
-        delete s;
-}
-
 TEST(State, SetTests)
 {
     Fixture fx(many_fluents());
-    State* s = fx.state({"f00", "-f01"});
-    const Literals none;
-    const Literals one{fx.lit("f00")};
-    const Literals mixed{fx.lit("f00"), fx.lit("f01")};
-    EXPECT_TRUE(s->includes(&none));
-    EXPECT_FALSE(s->intersect(&none));
-    EXPECT_FALSE(s->satisfies(&none));
-    EXPECT_TRUE(s->includes(&one));
-    EXPECT_FALSE(s->includes(&mixed));
-    EXPECT_TRUE(s->intersect(&mixed));
-    State* t = fx.state({"f00"});
+    State* s = fx.state({"f00", "-f01", "-f63"});
+    const LiteralList none;
+    const LiteralList both{fx.lit("f00"), fx.lit("-f63")};
+    const LiteralList mixed{fx.lit("f00"), fx.lit("f01")};
+    EXPECT_TRUE(s->includes(none));
+    EXPECT_TRUE(s->includes(both));
+    EXPECT_FALSE(s->includes(mixed));
+    const Literals no_clause;
+    const Literals clause{fx.lit("f01"), fx.lit("-f63")};
+    EXPECT_FALSE(s->satisfies(&no_clause));
+    EXPECT_TRUE(s->satisfies(&clause));
+    State* t = fx.state({"f00", "-f63"});
     EXPECT_TRUE(s->includes(t));
     EXPECT_FALSE(t->includes(s));
-    delete s;
-    delete t;
 }
 
 TEST(CState, GoalAndHeuristicsOverMembers)
 {
-    // Goal clauses: {f00, f01} and {f02}.
     Fixture fx(many_fluents());
     CState cs;
     State* first = fx.state({"f00", "-f02"});   // satisfies clause 0 only
@@ -91,8 +51,7 @@ TEST(CState, GoalAndHeuristicsOverMembers)
     EXPECT_EQ(second->get_gd_sat().count(), 1u);
 
     CState both;
-    State* third = fx.state({"f01", "f02"});
-    both.insert(third);
+    both.insert(fx.state({"f01", "f02"}));
     both.insert(fx.state({"f00", "f02"}));
     EXPECT_TRUE(both.goal_satisfied());
     EXPECT_EQ(both.hvalue(), 2);
@@ -108,12 +67,8 @@ TEST(CState, PrintAndMemberOrderByCreation)
     State* made_second = fx.state({"a", "-b"});
     cs.insert(made_second);
     cs.insert(made_first);
+    cs.insert(made_second);
     EXPECT_EQ(capture_stdout([&] { cs.print(); }), "<{{-0,-1},{0,-1}}>");
-
-    CState other;
-    other.insert(made_first);
-    EXPECT_TRUE(other < cs);  // proper prefix
-    EXPECT_FALSE(cs < other);
 }
 
 TEST(CState, QueueOrder)
@@ -121,8 +76,9 @@ TEST(CState, QueueOrder)
     // Clauses {f00, f01} and {f02}: more clauses everywhere first, then fewer
     // states, then a smaller sum of squared shortfalls.
     Fixture fx(many_fluents());
+    std::vector<std::unique_ptr<CState>> made;
     auto make = [&](std::initializer_list<std::initializer_list<const char*>> states) {
-        auto* cs = new CState;
+        CState* cs = made.emplace_back(std::make_unique<CState>()).get();
         for (auto names : states)
             cs->insert(fx.state(names));
         cs->goal_satisfied();
@@ -142,3 +98,6 @@ TEST(CState, QueueOrder)
     }
     EXPECT_EQ(order, (std::vector<CState*>{h1, h0_one, h0_two_small, h0_two_large}));
 }
+
+}  // namespace
+}  // namespace dnf::test

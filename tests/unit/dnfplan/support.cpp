@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace dnf::test {
+
 namespace {
 
 std::string temp_file_with(const std::string& text)
@@ -75,21 +77,21 @@ std::string capture_stdout(const std::function<void()>& body)
 Fixture::Fixture(const std::string& text)
 {
     parse_text(reader, text);
-    planner = std::make_unique<Planner>(&reader, &timer);
-    planner->allocate_tables();
-    planner->build_domain();
-    planner->build_goal();
+    domain.build_domain();
+    domain.build_goal();
 }
 
 State* Fixture::state(std::initializer_list<const char*> names)
 {
-    return new State(planner.get(), term(names));
+    return states.intern(new State(&domain, term(names)));
 }
 
 Bitset Fixture::term(std::initializer_list<const char*> names) const
 {
-    Bitset t(planner->get_literal_count());
+    Bitset t(domain.get_literal_count());
     for (const char* name : names)
         t.set(lit(name));
     return t;
 }
+
+}  // namespace dnf::test

@@ -1,14 +1,17 @@
-// Helpers of the dnfplan unit tests: parsing domain text and running code
-// that may end the process.
+// Helpers of the dnfplan unit tests: parsing domain text, running code that
+// may end the process, and a small built domain with a table for its states.
 #pragma once
 
-#include "planner.h"
-#include "reader.h"
-#include "timer.h"
+#include "dnfplan/domain.h"
+#include "dnfplan/reader.h"
+#include "dnfplan/state.h"
+#include "dnfplan/state_table.h"
 
 #include <functional>
-#include <memory>
+#include <initializer_list>
 #include <string>
+
+namespace dnf::test {
 
 // Parses `text` as a domain file into `reader` (the scanner reads standard input).
 void parse_text(Reader& reader, const std::string& text);
@@ -24,19 +27,21 @@ struct Outcome {
 // body that returns normally exits with status 0.
 Outcome run_isolated(const std::function<void()>& body);
 
-// A planner over a parsed domain with its tables sized and its domain and
-// goal built (standard output of the building is discarded).
+// Everything that `body` writes to standard output.
+std::string capture_stdout(const std::function<void()>& body);
+
+// A parsed domain with its literal table, actions and goal built. States
+// made through it are interned in its table, which frees them.
 struct Fixture {
     explicit Fixture(const std::string& text);
-    Literal lit(const std::string& name) const { return planner->ground(name); }
-    // A new temporary state holding the named literals.
+    Literal lit(const std::string& name) const { return domain.ground(name); }
+    // The interned state holding the named literals.
     State* state(std::initializer_list<const char*> names);
     Bitset term(std::initializer_list<const char*> names) const;
 
     Reader reader;
-    Timer timer;
-    std::unique_ptr<Planner> planner;
+    Domain domain{&reader};
+    StateTable states;
 };
 
-// Everything that `body` writes to standard output.
-std::string capture_stdout(const std::function<void()>& body);
+}  // namespace dnf::test

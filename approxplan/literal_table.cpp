@@ -1,0 +1,67 @@
+#include "literal_table.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "exit_status.h"
+
+namespace approx {
+
+namespace {
+
+constexpr std::size_t MAX_FLUENTS = 32768;
+
+[[noreturn]] void undeclared_literal(const std::string& name)
+{
+    std::printf("ERROR: Literal %s is undeclared.\nCheck the fluent declaration.\n\n", name.c_str());
+    std::fflush(stdout);
+    std::exit(common::EXIT_INPUT_ERROR);
+}
+
+[[noreturn]] void too_many_fluents(std::size_t n)
+{
+    std::printf("ERROR: Too many fluents: %zu (at most %zu).\n", n, MAX_FLUENTS);
+    std::fflush(stdout);
+    std::exit(common::EXIT_INPUT_ERROR);
+}
+
+}  // namespace
+
+void LiteralTable::build(const common::StringList& fluents)
+{
+    if (fluents.size() > MAX_FLUENTS)
+        too_many_fluents(fluents.size());
+    m_literal_names.reserve(2 * fluents.size());
+    Literal k = 0;
+    for (const std::string& name : fluents) {
+        m_map.emplace(name, static_cast<Literal>(2 * k));
+        m_map.emplace("-" + name, static_cast<Literal>(2 * k + 1));
+        m_literal_names.push_back(name);
+        m_literal_names.push_back("-" + name);
+        ++k;
+    }
+}
+
+Literal LiteralTable::ground(const std::string& name) const
+{
+    auto it = m_map.find(name);
+    if (it == m_map.end())
+        undeclared_literal(name);
+    return it->second;
+}
+
+Literals LiteralTable::ground(const common::StringList& names) const
+{
+    Literals ls;
+    for (const std::string& name : names)
+        ls.insert(ground(name));
+    return ls;
+}
+
+const std::string& LiteralTable::convert(Literal l) const
+{
+    static const std::string none;
+    return l < m_literal_names.size() ? m_literal_names[l] : none;
+}
+
+}  // namespace approx

@@ -1,0 +1,27 @@
+// Plan files: the form every planner and validator exchanges plans in. One
+// action per line, then a comment line "; cost = N (unit cost)". When read,
+// ";" starts a comment and blank lines are skipped.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace common {
+
+// One action read from a plan file, with its line number (from 1).
+struct PlanStep {
+    int line = 0;
+    std::string text;  // the line without its comment and surrounding blanks
+};
+
+// Reads the actions of the plan file at path into steps. False when the file
+// cannot be opened or read.
+bool read_plan_file(const std::string& path, std::vector<PlanStep>& steps);
+
+// Writes the actions, one per line, and the cost line to path. The text goes
+// to a temporary file beside it that is renamed into place when complete, so
+// a run that ends early (out of memory, a signal) leaves no partial plan file.
+// False, with nothing left behind, when the file cannot be written.
+bool write_plan_file(const std::string& path, const std::vector<std::string>& actions);
+
+}  // namespace common

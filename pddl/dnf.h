@@ -1,0 +1,28 @@
+// Disjunctive normal form of ground formulas: a set of terms, each a set of
+// literal names (the ground atom name, "-" in front when negated). Only
+// and/or chains and atoms contribute; an equality atom and every other kind
+// of node give the empty DNF, which is neutral in conjunctions and
+// disjunctions alike.
+#pragma once
+
+#include <vector>
+
+#include "define.h"
+#include "formula.h"
+
+namespace pddl {
+
+// The DNF of f (empty for null). With split_oneof a one-of becomes the
+// disjunction of its alternatives, each conjoined with the negation of every
+// other one; without it a one-of gives the empty DNF.
+common::StringList2 convertf_to_dnf(const Formula* f, bool split_oneof = false);
+
+common::StringList2 dnf_conjunction(common::StringList2 a, common::StringList2 b);
+common::StringList2 dnf_disjunction(common::StringList2 a, common::StringList2 b);
+
+// The alternatives of a one-of node, in order. An "unknown" is a one-of over
+// its formulas followed by their negation; it has exactly two alternatives,
+// the disjunction of the formulas and its negation.
+std::vector<const Formula*> oneof_alternatives(const Formula* oneof);
+
+}  // namespace pddl

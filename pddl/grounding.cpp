@@ -1,0 +1,223 @@
+#include "grounding.h"
+
+#include <iterator>
+
+#include "dnf.h"
+#include "walk.h"
+
+using common::Proposition;
+using common::StringList;
+using common::StringList2;
+
+namespace pddl {
+
+namespace {
+
+StringList union_of(const StringList2& dnf)
+{
+    StringList all;
+    for (const StringList& term : dnf)
+        all.insert(term.begin(), term.end());
+    return all;
+}
+
+}  // namespace
+
+Grounder::Grounder(Reader& reader, std::ostream& messages)
+    : m_reader(reader),
+      m_messages(messages),
+      m_types(reader.m_domain),
+      m_expansion(m_objects, m_types, reader.pool())
+{
+    for (const Term& o : reader.m_objects)
+        m_objects.push_back(&o);
+    for (const Term& c : reader.m_domain.m_constants)
+        m_objects.push_back(&c);
+}
+
+GroundProblem Grounder::grounding()
+{
+    m_problem.m_fluents = predicate_grounding();
+    derived_grounding();
+    action_grounding();
+
+    m_expansion.formula_flattening(m_reader.m_goal_formula);
+    m_problem.m_goal = m_reader.m_goal_formula;
+    negation_movein(m_reader.m_init_formula);
+    m_expansion.formula_flattening(m_reader.m_init_formula);
+    m_problem.m_init = m_reader.m_init_formula;
+    return std::move(m_problem);
+}
+
+StringList Grounder::predicate_grounding() const
+{
+    StringList fluents;
+    for (const Atom& pred : m_reader.m_domain.m_predicates) {
+        std::vector<std::string> names{*pred.m_pred};
+        for (const Term& param : pred.m_params) {
+            std::vector<std::string> longer;
+            for (const std::string& n : names) {
+                for (const Term* obj : m_objects) {
+                    if (m_types.type_qualifies(*obj, param)) {
+                        longer.push_back(n);
+                        append_argument(longer.back(), obj->m_name);
+                    }
+                }
+            }
+            names.swap(longer);
+        }
+        fluents.insert(names.begin(), names.end());
+    }
+    return fluents;
+}
+
+void Grounder::derived_grounding()
+{
+    for (Structure& s : m_reader.m_domain.m_derived_defs) {
+        negation_movein(s.m_precondition);
+        m_expansion.formula_flattening(s.m_precondition);
+        negation_movein(s.m_effect);
+        m_expansion.formula_flattening(s.m_effect);
+        parameter_grounding(s, 1);
+    }
+}
+
+void Grounder::action_grounding()
+{
+    for (Structure& s : m_reader.m_domain.m_action_defs) {
+        negation_movein(s.m_precondition);
+        m_expansion.formula_flattening(s.m_precondition);
+        negation_movein(s.m_effect);
+        m_expansion.formula_flattening(s.m_effect);
+        parameter_grounding(s, 1);
+    }
+}
+
+void Grounder::parameter_grounding(Structure& s, unsigned depth)
+{
+    if (s.m_params.size() < depth) {
+        // Every parameter is bound (or there is none): bind the formulas.
+        m_binding.clear();
+        for (const Term& p : s.m_params)
+            m_binding.emplace_back(&p.m_name, &p.m_value);
+        if (formula_grounding(s.m_precondition) && formula_grounding(s.m_effect))
+            add_proposition(s);
+        return;
+    }
+    Term& param = *std::next(s.m_params.begin(), depth - 1);
+    for (const Term* obj : m_objects) {
+        if (!m_types.type_qualifies(*obj, param))
+            continue;
+        param.m_value = obj->m_name;
+        parameter_grounding(s, depth + 1);
+    }
+}
+
+bool Grounder::formula_grounding(Formula* f)
+{
+    // The first atom that fails stops the walk, so it alone is reported.
+    return walk(f, [&](Formula* n) {
+        if (n->m_type == OP_ATOM && !term_grounding(n))
+            return Step::STOP;
+        return Step::DESCEND;
+    });
+}
+
+bool Grounder::term_grounding(Formula* f)
+{
+    for (Term& arg : f->m_args) {
+        if (arg.m_is_const)
+            continue;
+        const std::string* value = nullptr;
+        for (const auto& [name, object] : m_binding) {
+            if (*name == arg.m_name) {
+                value = object;
+                break;
+            }
+        }
+        if (value == nullptr) {
+            m_messages << "\nERROR: undeclared variable " << arg.m_name << std::endl;
+            ++m_problem.m_undeclared_variables;
+            return false;
+        }
+        arg.m_value = *value;
+    }
+    // Equality filters bindings.
+    return !is_equality(f) || equality_holds(f);
+}
+
+void Grounder::add_proposition(const Structure& s)
+{
+    const std::string name = ground_name(s.m_name, s.m_params);
+
+    if (s.m_kind == 0) {
+        // A derived rule: its body implies its head, one static law per
+        // disjunct of the body.
+        Proposition law;
+        law.n_type = common::STATIC;
+        law.act_name = name;
+        law.effect = union_of(convertf_to_dnf(s.m_precondition));
+        StringList2 body = convertf_to_dnf(s.m_effect);
+        if (body.empty())
+            body.insert(StringList());
+        for (const StringList& term : body) {
+            law.precond = term;
+            m_problem.m_propositions.push_back(law);
+        }
+        return;
+    }
+
+    GroundAction& action = m_problem.m_actions.emplace_back();
+    action.m_name = name;
+    action.m_schema = s.m_name;
+    action.m_objects.reserve(s.m_params.size());
+    for (const Term& p : s.m_params)
+        action.m_objects.push_back(p.m_value);
+
+    if (s.m_precondition != nullptr) {
+        for (const StringList& term : convertf_to_dnf(s.m_precondition)) {
+            Proposition exec;
+            exec.n_type = common::EXECUTABILITY;
+            exec.act_name = name;
+            exec.precond = term;
+            m_problem.m_propositions.push_back(std::move(exec));
+        }
+    }
+
+    Proposition direct;
+    direct.n_type = common::DYNAMIC;
+    direct.act_name = name;
+    if (s.m_effect != nullptr)
+        direct.effect = union_of(convertf_to_dnf(s.m_effect));
+    m_problem.m_propositions.push_back(std::move(direct));
+
+    if (s.m_effect != nullptr) {
+        Proposition conditional;
+        conditional.n_type = common::DYNAMIC;
+        conditional.act_name = name;
+        add_conditional(s.m_effect, &conditional);
+    }
+}
+
+void Grounder::add_conditional(const Formula* f, Proposition* p)
+{
+    walk(f, [&](const Formula* n) {
+        if (n->m_type != OP_WHEN)
+            return Step::DESCEND;
+        StringList2 conditions = convertf_to_dnf(n->m_left);
+        const StringList2 effects = convertf_to_dnf(n->m_right);
+        // A condition without any literal (an empty DNF) always holds.
+        if (conditions.empty())
+            conditions.insert(StringList());
+        for (const StringList& c : conditions) {
+            p->precond = c;
+            for (const StringList& e : effects) {
+                p->effect = e;
+                m_problem.m_propositions.push_back(*p);
+            }
+        }
+        return Step::SKIP;
+    });
+}
+
+}  // namespace pddl

@@ -1,0 +1,60 @@
+// Grounding: instantiates a parsed domain over the objects of its problem.
+// It names every ground fluent, normalises every derived rule and action
+// (negations moved in, quantifiers expanded) and runs through every binding
+// of its parameters, the first parameter varying slowest; each complete
+// binding binds the formulas in place and becomes laws in string form. Then
+// it normalises the goal and the initial formula.
+//
+// The grounder works on the reader's records and rewrites them: after
+// grounding, every argument holds the object of the last binding visited.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "define.h"
+#include "ground_problem.h"
+#include "normalise.h"
+#include "reader.h"
+#include "type_hierarchy.h"
+
+namespace pddl {
+
+class Grounder {
+public:
+    // reader must hold a parse; an undeclared variable is reported on messages.
+    Grounder(Reader& reader, std::ostream& messages);
+    Grounder(const Grounder&) = delete;
+    Grounder& operator=(const Grounder&) = delete;
+
+    // Runs once. The ground problem points into the reader's formulas.
+    GroundProblem grounding();
+
+private:
+    common::StringList predicate_grounding() const;
+    void derived_grounding();
+    void action_grounding();
+    // Binds the parameter at position depth (from 1) to each qualifying
+    // object in turn; a complete binding goes on to formula_grounding.
+    void parameter_grounding(Structure& s, unsigned depth);
+    // Binds every atom of f; false when one has a variable that is no parameter.
+    bool formula_grounding(Formula* f);
+    bool term_grounding(Formula* f);
+    // The laws of one ground action or derived rule.
+    void add_proposition(const Structure& s);
+    void add_conditional(const Formula* f, common::Proposition* p);
+
+    Reader& m_reader;
+    std::ostream& m_messages;
+    TypeHierarchy m_types;
+    std::vector<const Term*> m_objects;  // the problem's objects, then the domain's constants
+    QuantifierExpansion m_expansion;
+    // Parameter name -> bound object of the binding being finished; the first
+    // parameter of a name wins.
+    std::vector<std::pair<const std::string*, const std::string*>> m_binding;
+    GroundProblem m_problem;
+};
+
+}  // namespace pddl

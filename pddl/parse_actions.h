@@ -1,0 +1,106 @@
+// The work behind the grammar's actions: building terms, typed lists, atoms,
+// formula nodes, requirement sets, structures and the problem record, keeping
+// the type map, and assembling the domain and the problem in the reader that
+// Reader::read parses into.
+//
+// Values handed between actions: names, lists, atoms, literals, structures,
+// requirement sets and problem records are heap wrappers that the action
+// receiving them consumes (moves out and deletes); formula nodes belong to the
+// reader's pool from the start. A parse that ends in an error leaves the
+// wrappers on the parser's stack, which the process exit does not free.
+#pragma once
+
+#include <string>
+
+#include "domain.h"
+#include "formula.h"
+#include "reader.h"
+
+namespace pddl {
+
+// An atom with a negation flag: the head of a derived rule.
+struct ParsedLiteral {
+    Atom* atom = nullptr;
+    bool negated = false;
+};
+
+// The parts of a problem definition.
+struct ProblemRecord {
+    std::string name;
+    TermList objects;
+    Formula* init = nullptr;
+    Formula* goal = nullptr;
+};
+
+// The requirement keys the grammar accepts; only some change how the domain is read.
+enum RequirementKey { KEY_ADL, KEY_TYPING, KEY_CONSTRAINTS, KEY_OTHER };
+
+// "ERROR: msg at symbol "TOKEN" on line N" on standard error; exit status 1.
+[[noreturn]] void syntax_error(const char* msg);
+// A character that begins no token: "SCANNER " then the error line, with an empty message.
+[[noreturn]] void scanner_error();
+
+// Terms and typed lists (lists are built from the right).
+Term* name_term(std::string* name);
+Term* variable_term(std::string* variable);
+TermList* empty_terms();
+TermList* append_term(TermList* list, Term* term);
+TermList* typed_name(std::string* name, TypeList* types, TermList* rest);
+TermList* untyped_name(std::string* name, TermList* rest);
+// A variable's first type is rewritten through the type map; a type that is
+// neither declared nor object stops the run.
+TermList* typed_variable(std::string* variable, TypeList* types, TermList* rest);
+TermList* untyped_variable(std::string* variable, TermList* rest);
+
+// Types.
+TypeList* empty_types();
+TypeList* type_name(std::string* name);
+TypeList* append_type_name(TypeList* list, std::string* name);
+TypeList* type_with_parent(std::string* name, std::string* parent, TypeList* rest);
+TypeList* type_without_parent(std::string* name, TypeList* rest);
+
+// Atoms and predicates.
+std::string* equal_predicate();
+Atom* make_atom(std::string* pred, TermList* args);
+AtomList* first_skeleton(Atom* atom);
+AtomList* append_skeleton(AtomList* list, Atom* atom);
+ParsedLiteral* make_literal(Atom* atom, bool negated);
+
+// Formula nodes.
+Formula* atom_formula(Atom* atom, bool negated);
+Formula* not_formula(Formula* f);
+Formula* chain(OperatorType op, Formula* chain, Formula* item);
+Formula* imply_formula(Formula* a, Formula* b);
+Formula* quantified(OperatorType op, TermList* vars, Formula* body);
+Formula* oneof_formula(Formula* alternatives);
+// Exactly one of the alternatives' disjunction and its negation holds: a
+// one-of over the or-chain of both.
+Formula* unknown_formula(Formula* alternatives);
+Formula* when_formula(Formula* condition, Formula* effect);
+Formula* literal_and(Formula* first, Formula* rest);
+
+// Requirements.
+Requirements* requirement_key(RequirementKey key);
+Requirements* merge_requirements(Requirements* into, Requirements* more);
+
+// Structures.
+Structure* action_body(Formula* precondition, Formula* effect);
+Structure* action_def(std::string* name, TermList* params, Structure* body);
+Structure* derived_def(TermList* params, ParsedLiteral* head, Formula* body);
+
+// Domain assembly: a later section replaces an earlier one of its kind;
+// actions and derived rules accumulate.
+void domain_requirements(Requirements* requirements);
+void domain_types(TypeList* types);
+void domain_constants(TermList* constants);
+void domain_predicates(AtomList* predicates);
+void domain_action(Structure* action);
+void domain_derived(Structure* rule);
+
+// Problem and the final copy into the reader.
+ProblemRecord* make_problem(std::string* name, std::string* domain_name);
+// objects may be null (no objects section).
+ProblemRecord* complete_problem(ProblemRecord* problem, TermList* objects, Formula* init, Formula* goal);
+void finish_file(std::string* domain_name, ProblemRecord* problem);
+
+}  // namespace pddl
