@@ -7,14 +7,15 @@
 
 #include "exit_status.h"
 #include "grounding.h"
+#include "out_of_memory.h"
 #include "planner.h"
 #include "prolog_export.h"
 #include "reader.h"
 
 namespace {
 
-// Writes the usage text for program name prog_name and exits with status 1.
-[[noreturn]] void print_usage(const char* prog_name)
+// Writes the usage text for program name prog_name.
+void write_usage(const char* prog_name)
 {
     std::cout << "USAGE:\n"
               << "  " << prog_name << " input_domain [options]\n"
@@ -41,8 +42,34 @@ namespace {
               << "     Execute the plan [move(2,table);move(1,2)] using the\n"
               << "     pc-approximation and print out results step by step. \n"
               << "\n";
+}
+
+// The usage text, exit status 1: the answer to a bad command line.
+[[noreturn]] void print_usage(const char* prog_name)
+{
+    write_usage(prog_name);
     std::cout.flush();
     std::exit(common::EXIT_INPUT_ERROR);
+}
+
+// The usage text and the options beyond it, exit status 0.
+[[noreturn]] void print_help(const char* prog_name)
+{
+    write_usage(prog_name);
+    std::cout << "MORE OPTIONS (before -e, since every word after -e is an action):\n"
+              << "  --plan-file FILE\n"
+              << "     Write the plan found to FILE, one action per line as\n"
+              << "     (schema object ...), then \"; cost = N (unit cost)\".\n"
+              << "  --execute-plan FILE\n"
+              << "     Execute the actions of the plan file FILE as -e would; a\n"
+              << "     line is (schema object ...) or a ground name. A name the\n"
+              << "     problem lacks ends the run with status 1.\n"
+              << "  -h, --help\n"
+              << "     Print this text.\n"
+              << "Standard output is written line by line; when memory runs out\n"
+              << "the run ends with \"ERROR: Out of memory.\" and status 3.\n";
+    std::cout.flush();
+    std::exit(common::EXIT_OK);
 }
 
 // Reads the options after the input file name (argv[1]); a bad command line
@@ -62,6 +89,19 @@ approx::RunOptions read_options(int argc, char* argv[])
             options.m_semantics = word == "-pc" ? common::PC : common::PH;
             collecting = false;
             semantics_given = true;
+        }
+        else if (!collecting && (word == "--plan-file" || word == "--execute-plan")) {
+            if (i + 1 == argc)
+                print_usage(argv[0]);
+            if (word == "--plan-file") {
+                options.m_plan_file = argv[++i];
+                continue;
+            }
+            if (plan_given)
+                print_usage(argv[0]);
+            options.m_task = common::DOPLAN;
+            options.m_executed_plan_file = argv[++i];
+            plan_given = true;
         }
         else if (word == "-e") {
             if (plan_given)
@@ -87,8 +127,15 @@ approx::RunOptions read_options(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    // Every line reaches its reader at once, so a run stopped from outside
+    // leaves all it printed; memory running out ends the run cleanly.
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+    common::install_out_of_memory_handler();
+
     if (argc <= 1)
         print_usage(argc == 1 ? argv[0] : "approxplan");
+    if (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help"))
+        print_help(argv[0]);
     const approx::RunOptions options = read_options(argc, argv);
     if (std::freopen(argv[1], "r", stdin) == nullptr)
         common::fail_cannot_open(argv[0], argv[1]);

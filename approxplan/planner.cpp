@@ -1,10 +1,13 @@
 #include "planner.h"
 
+#include <cctype>
 #include <cstdio>
 #include <utility>
 
 #include "dnf.h"
+#include "exit_status.h"
 #include "laws.h"
+#include "plan_file.h"
 
 using common::Proposition;
 using common::StringList;
@@ -31,6 +34,14 @@ Word valid_bits(std::size_t i, std::size_t n)
 
 Planner::Planner(const pddl::GroundProblem& problem, const RunOptions& options) : m_options(options)
 {
+    if (!m_options.m_plan_file.empty() || !m_options.m_executed_plan_file.empty()) {
+        for (const pddl::GroundAction& action : problem.m_actions) {
+            std::string form = "(" + action.m_schema;
+            for (const std::string& object : action.m_objects)
+                form += " " + object;
+            m_pddl_forms.emplace(action.m_name, form + ")");
+        }
+    }
     m_goal_names = build_goal(problem);
     m_init_sets = build_init(problem);
     build(problem);
@@ -38,7 +49,7 @@ Planner::Planner(const pddl::GroundProblem& problem, const RunOptions& options) 
 
 StringList Planner::build_goal(const pddl::GroundProblem& problem) const
 {
-    const StringList2 dnf = pddl::convertf_to_dnf(problem.m_goal);
+    const StringList2 dnf = pddl::convertf_to_dnf(problem.m_goal, false, true);
     if (dnf.empty())
         return StringList();
     return *dnf.rbegin();
@@ -46,7 +57,7 @@ StringList Planner::build_goal(const pddl::GroundProblem& problem) const
 
 StringList2 Planner::build_init(const pddl::GroundProblem& problem) const
 {
-    StringList2 sets = pddl::convertf_to_dnf(problem.m_init, m_options.m_complete_init);
+    StringList2 sets = pddl::convertf_to_dnf(problem.m_init, m_options.m_complete_init, true);
     if (!m_options.m_complete_init)
         return sets;
     StringList completion;
@@ -114,10 +125,13 @@ State* Planner::store(const LiteralBits& bits)
 
 void Planner::main()
 {
-    if (m_options.m_task == common::SEARCH)
+    if (m_options.m_task == common::SEARCH) {
         search();
-    else
+    } else {
+        if (!m_options.m_executed_plan_file.empty())
+            read_executed_plan_file();
         execute();
+    }
     std::printf("\n");
     std::fflush(stdout);
 }
@@ -126,6 +140,7 @@ bool Planner::search()
 {
     if (m_init_cstate.goal_satisfied()) {
         std::printf("Found a plan of length 0:\n");
+        write_plan_file(m_init_cstate);
         return true;
     }
     m_queue.push(&m_init_cstate);
@@ -153,6 +168,7 @@ bool Planner::explore_once()
             const CState next(members, cs, &action);
             std::printf("Found a plan of length %d:\n", next.get_plan_length());
             next.print_plan();
+            write_plan_file(next);
             return true;
         }
         if (m_cstates.find(members) != m_cstates.end())
@@ -294,6 +310,75 @@ bool Planner::execute()
 CState* Planner::next_cstate(const CState* p, const Action* a)
 {
     return &m_cstate_pool.emplace_back(successor_members(p, a), p, a, &m_arena);
+}
+
+void Planner::write_plan_file(const CState& goal) const
+{
+    if (m_options.m_plan_file.empty())
+        return;
+    std::vector<std::string> forms;
+    for (const Action* action : goal.plan()) {
+        auto it = m_pddl_forms.find(action->get_name());
+        forms.push_back(it != m_pddl_forms.end() ? it->second : action->get_name());
+    }
+    if (!common::write_plan_file(m_options.m_plan_file, forms))
+        common::fail_plan_file_unwritable(m_options.m_plan_file);
+}
+
+namespace {
+
+// A plan-file line in the form it is looked up by: blanks inside the
+// parentheses reduced to single spaces.
+std::string plan_line_form(const std::string& text)
+{
+    std::string form;
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\t';
+        if (blank && (form.empty() || form.back() == ' ' || form.back() == '('))
+            continue;
+        if (c == ')' && !form.empty() && form.back() == ' ')
+            form.pop_back();
+        form += blank ? ' ' : c;
+    }
+    return form;
+}
+
+std::string lower_case(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+}  // namespace
+
+void Planner::read_executed_plan_file()
+{
+    std::vector<common::PlanStep> steps;
+    if (!common::read_plan_file(m_options.m_executed_plan_file, steps))
+        common::fail_plan_file_unreadable(m_options.m_executed_plan_file);
+    // A line is a PDDL form, "(go-down e0 f1 f0)", or a ground name. PDDL
+    // names are case-insensitive: a form that is not found as written is
+    // looked up in lower case.
+    std::map<std::string, std::string> by_form;
+    std::map<std::string, std::string> by_lower_form;
+    for (const auto& [name, form] : m_pddl_forms) {
+        by_form.emplace(form, name);
+        by_lower_form.emplace(lower_case(form), name);
+    }
+    for (const common::PlanStep& step : steps) {
+        const std::string form = plan_line_form(step.text);
+        std::string name = form;
+        if (form.front() == '(') {
+            if (auto it = by_form.find(form); it != by_form.end())
+                name = it->second;
+            else if (auto lower = by_lower_form.find(lower_case(form)); lower != by_lower_form.end())
+                name = lower->second;
+        }
+        if (find_action(name) == nullptr)
+            common::fail_unknown_plan_action(m_options.m_executed_plan_file, step.line, step.text);
+        m_options.m_plan.push_back(name);
+    }
 }
 
 const Action* Planner::find_action(const std::string& name) const

@@ -33,6 +33,8 @@ struct RunOptions {
     common::Task m_task = common::SEARCH;
     common::RawPlan m_plan;        // the action names after -e, in order
     bool m_complete_init = false;  // -c: the closed world completes the initial state
+    std::string m_plan_file;           // --plan-file: where the plan found is written
+    std::string m_executed_plan_file;  // --execute-plan: the plan file executed in place of -e
 };
 
 class Planner {
@@ -69,6 +71,12 @@ private:
     bool search();
     bool explore_once();
     bool execute();
+    // The actions of the executed plan file, in the options' plan; ends the
+    // run when the file cannot be read or names an action the domain lacks.
+    void read_executed_plan_file();
+    // Writes the plan that reaches goal to the plan file, when one was asked
+    // for: each action as its schema and objects, "(go-down e0 f1 f0)".
+    void write_plan_file(const CState& goal) const;
 
     // The members of the successor of p by a, normalised, in scratch space
     // that the next call reuses.
@@ -94,6 +102,8 @@ private:
     common::StringList m_goal_names;
     LiteralTable m_literal_table;
     std::map<std::string, int> m_action_map;  // ground name -> index in m_actions
+    // Ground name -> PDDL form, "(schema obj ...)", as the plan file writes it.
+    std::map<std::string, std::string> m_pddl_forms;
     ActionList m_actions;
     StaticLaws m_statics;
     CState m_init_cstate;

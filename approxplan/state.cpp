@@ -145,6 +145,15 @@ void CState::print() const
     std::printf("},%d>", m_hvalue);
 }
 
+std::vector<const Action*> CState::plan() const
+{
+    std::vector<const Action*> actions;
+    for (const CState* c = this; c != nullptr; c = c->m_previous_cstate)
+        if (c->m_action != nullptr)
+            actions.push_back(c->m_action);
+    return {actions.rbegin(), actions.rend()};
+}
+
 void CState::print_plan() const
 {
     std::vector<const CState*> chain;

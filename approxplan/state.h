@@ -139,6 +139,8 @@ public:
     void print() const;
     // One line "N: action" per action, from the first to this one.
     void print_plan() const;
+    // The actions from the initial belief state to this one, in order.
+    std::vector<const Action*> plan() const;
 
     int get_plan_length() const { return m_plan_length; }
 

@@ -5,9 +5,10 @@
                --out RESULT.json [--time-limit S] [--mem-limit BYTES] [--series ID]
 
 The planner runs in a fresh temporary working directory under the time and
-memory limits; wall time and peak resident memory are measured for that one
-process. A plan that was found is executed again with "-e" by the same program
-and options, and it must end in a belief state marked " (GOAL)".
+memory limits, with --plan-file; wall time and peak resident memory are
+measured for that one process. A plan that was found is executed again from its
+plan file with --execute-plan by the same program and options (so plans of
+any length are checked), and it must end in a belief state marked " (GOAL)".
 
 With --translate PDDL2AL the instance is a PDDL file that the given pddl2al
 first translates (under the same limits) for the program, normally dnfplan; a
@@ -15,7 +16,8 @@ failed translation is recorded as an error of the job. The peak memory is
 then the larger of the translation's and the planner's.
 
 With --cross-check PDDL2AL,DNFPLAN a plan that approxplan found is also
-executed by dnfplan -e on pddl2al's translation of the instance (field
+executed by dnfplan on pddl2al's translation of the instance, its PDDL forms
+mapped to identifiers by the translation's declaration comments (field
 cross_check): "goal", "static laws" when it stops on a domain with static
 laws (which dnfplan keeps but does not apply while progressing), or
 "BUG: ..." otherwise.
@@ -114,11 +116,31 @@ def stats(out):
     return counts
 
 
-def reaches_goal(out, plan):
+def reaches_goal(out, length):
     """Whether an execution printed all steps and its last belief state is a goal."""
     last = out.decode("utf-8", "replace").split("STEP ")[-1].splitlines()
-    return len(last) > 2 and last[0] == str(len(plan)) and last[1].startswith("CState:") \
+    return len(last) > 2 and last[0] == str(length) and last[1].startswith("CState:") \
         and last[2].endswith(" (GOAL)")
+
+
+def read_plan_file(path):
+    """The actions of a plan file, or None when there is none."""
+    try:
+        with open(path) as f:
+            lines = (line.split(";", 1)[0].strip() for line in f)
+            return [line for line in lines if line]
+    except OSError:
+        return None
+
+
+def declared_forms(al):
+    """PDDL form -> identifier, from the "action ID;  % FORM" lines of a translation."""
+    forms = {}
+    for line in al.splitlines():
+        m = re.match(r"action (\S+);  % (.*)$", line)
+        if m:
+            forms[m.group(2)] = m.group(1)
+    return forms
 
 
 def al_identifier(name):
@@ -137,7 +159,7 @@ def has_static_laws(al):
 
 
 def cross_check(a, instance, plan, work):
-    """dnfplan -e on pddl2al's translation of instance, with approxplan's plan."""
+    """dnfplan on pddl2al's translation of instance, with approxplan's plan (PDDL forms)."""
     pddl2al, dnfplan = a.cross_check.split(",")
     status, al, err, _, _, timed_out = run([pddl2al, instance], work, a.time_limit, a.mem_limit)
     if status != 0 or timed_out:
@@ -145,11 +167,17 @@ def cross_check(a, instance, plan, work):
     path = os.path.join(work, "cross-check.al")
     with open(path, "wb") as f:
         f.write(al)
-    _, out, _, _, _, timed_out = run([dnfplan, path, "-e"] + [al_identifier(n) for n in plan], work,
+    forms = declared_forms(al.decode("utf-8", "replace"))
+    if any(step not in forms for step in plan):
+        return "BUG: a plan action is not declared in the translation"
+    mapped = os.path.join(work, "cross-check.plan")
+    with open(mapped, "w") as f:
+        f.write("".join(forms[step] + "\n" for step in plan))
+    _, out, _, _, _, timed_out = run([dnfplan, path, "--execute-plan", mapped], work,
                                      a.time_limit * 2, a.mem_limit, tail=EXECUTION_TAIL)
     if timed_out:
         return "time-out"
-    if reaches_goal(out, plan):
+    if reaches_goal(out, len(plan)):
         return "goal"
     if has_static_laws(al.decode("utf-8", "replace")):
         return "static laws"
@@ -219,8 +247,10 @@ def main():
             if translation_error is not None:
                 status, out, err, wall, peak, timed_out = 1, b"", translation_error.encode(), 0, 0, False
             else:
+                plan_file = os.path.join(work, "found.plan")
                 status, out, err, wall, peak, timed_out = run(
-                    [a.program, instance] + opts, work, a.time_limit, a.mem_limit)
+                    [a.program, instance] + opts + ["--plan-file", plan_file], work, a.time_limit,
+                    a.mem_limit)
             if a.keep_output:
                 with open(a.keep_output, "wb") as f:
                     f.write(out)
@@ -231,7 +261,8 @@ def main():
             plan, length = parse_plan(planner, out)
             if timed_out:
                 record["result"] = "time-out"
-            elif b"bad_alloc" in err or (status < 0 and peak * 1024 > a.mem_limit * 0.9):
+            elif b"bad_alloc" in err or b"ERROR: Out of memory." in err or \
+                    (status < 0 and peak * 1024 > a.mem_limit * 0.9):
                 record["result"] = "memory-out"
             elif status != 0:
                 record["result"] = "error"
@@ -248,15 +279,19 @@ def main():
                 record.update(stats(out))
 
             if record["result"] == "plan":
-                if plan is None:
-                    record["verified"] = "not printed"
+                steps = read_plan_file(plan_file)
+                if steps is None:
+                    record["verified"] = "BUG: no plan file"
+                elif len(steps) != length or (plan is not None and len(plan) != len(steps)):
+                    record["verified"] = "BUG: the plan file and the printed plan differ in length"
                 else:
-                    cmd = [a.program, instance] + opts + ["-e"] + plan
+                    # The plan file without -e: approxplan's options stay before the file.
+                    cmd = [a.program, instance] + opts + ["--execute-plan", plan_file]
                     _, out, _, _, _, _ = run(cmd, work, a.time_limit * 2, a.mem_limit, tail=EXECUTION_TAIL)
-                    record["verified"] = "goal" if reaches_goal(out, plan) \
+                    record["verified"] = "goal" if reaches_goal(out, len(steps)) \
                         else "BUG: plan does not reach the goal"
                     if a.cross_check:
-                        record["cross_check"] = cross_check(a, instance, plan, work)
+                        record["cross_check"] = cross_check(a, instance, steps, work)
         finally:
             shutil.rmtree(work, ignore_errors=True)
 

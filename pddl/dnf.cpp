@@ -37,7 +37,7 @@ namespace {
 
 // Exactly one alternative holds: each alternative together with the negation
 // of every other one. Recurses once per one-of nested in an alternative.
-StringList2 split_dnf(const Formula* oneof)
+StringList2 split_dnf(const Formula* oneof, bool true_absorbs)
 {
     const std::vector<const Formula*> alts = oneof_alternatives(oneof);
     std::vector<StringList2> negated;
@@ -45,11 +45,11 @@ StringList2 split_dnf(const Formula* oneof)
     for (const Formula* alt : alts) {
         Formula* c = copy_formula(alt, scratch);
         c->negation();
-        negated.push_back(convertf_to_dnf(c, true));
+        negated.push_back(convertf_to_dnf(c, true, true_absorbs));
     }
     StringList2 result;
     for (std::size_t i = 0; i < alts.size(); ++i) {
-        StringList2 term = convertf_to_dnf(alts[i], true);
+        StringList2 term = convertf_to_dnf(alts[i], true, true_absorbs);
         for (std::size_t j = 0; j < alts.size(); ++j)
             if (j != i)
                 term = dnf_conjunction(std::move(term), negated[j]);
@@ -60,13 +60,15 @@ StringList2 split_dnf(const Formula* oneof)
 
 }  // namespace
 
-StringList2 convertf_to_dnf(const Formula* f, bool split_oneof)
+StringList2 convertf_to_dnf(const Formula* f, bool split_oneof, bool true_absorbs)
 {
     if (f == nullptr)
         return StringList2();
     // The DNF of every subtree done, in walk order; an and/or node combines
-    // the values of its operands when it is left.
+    // the values of its operands when it is left. With true_absorbs, holds
+    // says of each value whether its subtree always holds.
     std::vector<StringList2> values;
+    std::vector<char> holds;
     auto enter = [&](const Formula* n) {
         switch (n->m_type) {
         case OP_AND:
@@ -74,30 +76,49 @@ StringList2 convertf_to_dnf(const Formula* f, bool split_oneof)
             return Step::DESCEND;
         case OP_ATOM:
             values.emplace_back();
+            holds.push_back(is_equality(n) && equality_holds(n));
             if (!is_equality(n))
                 values.back().insert(StringList{literal_name(n)});
             return Step::SKIP;
         case OP_ONEOF:
-            values.push_back(split_oneof ? split_dnf(n) : StringList2());
+            values.push_back(split_oneof ? split_dnf(n, true_absorbs) : StringList2());
+            holds.push_back(false);
             return Step::SKIP;
         default:
             values.emplace_back();
+            holds.push_back(false);
             return Step::SKIP;
         }
     };
     auto leave = [&](const Formula* n) {
+        // A missing operand is the operator's neutral one: true for and, false for or.
+        const bool is_and = n->m_type == OP_AND;
         StringList2 right;
+        bool right_holds = is_and;
         if (n->m_right != nullptr) {
             right = std::move(values.back());
+            right_holds = holds.back();
             values.pop_back();
+            holds.pop_back();
         }
         StringList2 left;
+        bool left_holds = is_and;
         if (n->m_left != nullptr) {
             left = std::move(values.back());
+            left_holds = holds.back();
             values.pop_back();
+            holds.pop_back();
         }
-        values.push_back(n->m_type == OP_AND ? dnf_conjunction(std::move(left), std::move(right))
-                                             : dnf_disjunction(std::move(left), std::move(right)));
+        if (is_and) {
+            values.push_back(dnf_conjunction(std::move(left), std::move(right)));
+            holds.push_back(left_holds && right_holds);
+        } else if (true_absorbs && (left_holds || right_holds)) {
+            values.emplace_back();
+            holds.push_back(true);
+        } else {
+            values.push_back(dnf_disjunction(std::move(left), std::move(right)));
+            holds.push_back(false);
+        }
     };
     walk(f, enter, NoHook(), leave);
     return std::move(values.back());

@@ -15,7 +15,12 @@ namespace pddl {
 // The DNF of f (empty for null). With split_oneof a one-of becomes the
 // disjunction of its alternatives, each conjoined with the negation of every
 // other one; without it a one-of gives the empty DNF.
-common::StringList2 convertf_to_dnf(const Formula* f, bool split_oneof = false);
+//
+// With true_absorbs, the reading of the initial formula and the goal, a
+// disjunction with an operand that always holds (a true equality, an empty
+// conjunction, or a conjunction of such) always holds too: its DNF is the
+// empty one, which constrains nothing, rather than the other operands'.
+common::StringList2 convertf_to_dnf(const Formula* f, bool split_oneof = false, bool true_absorbs = false);
 
 common::StringList2 dnf_conjunction(common::StringList2 a, common::StringList2 b);
 common::StringList2 dnf_disjunction(common::StringList2 a, common::StringList2 b);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "exit_status.h"
+#include "plan_to_pddl.h"
 #include "reader.h"
 #include "translator.h"
 
@@ -15,6 +16,7 @@ namespace {
 {
     std::cout << "USAGE:\n"
               << "  " << prog_name << " input_domain\n"
+              << "  " << prog_name << " --plan-to-pddl TRANSLATION PLAN\n"
               << "\n"
               << "  Translate a conformant planning problem written in PDDL\n"
               << "  (the domain followed by the problem, in one file) into\n"
@@ -23,6 +25,9 @@ namespace {
               << "  " << prog_name << " bomb.pddl > bomb.al\n"
               << "     Translate bomb.pddl; \"dnfplan bomb.al\" then searches\n"
               << "     for a conformant plan of the same problem.\n"
+              << "  " << prog_name << " --plan-to-pddl bomb.al bomb.plan\n"
+              << "     Print the plan file bomb.plan of the translation bomb.al\n"
+              << "     (as dnfplan --plan-file writes it) as a PDDL plan file.\n"
               << "\n";
     std::cout.flush();
     std::exit(common::EXIT_INPUT_ERROR);
@@ -32,6 +37,10 @@ namespace {
 
 int main(int argc, char* argv[])
 {
+    if (argc == 4 && std::string(argv[1]) == "--plan-to-pddl") {
+        al::plan_to_pddl(argv[2], argv[3], std::cout);
+        return common::EXIT_OK;
+    }
     if (argc != 2)
         usage(argc >= 1 ? argv[0] : "pddl2al");
     if (std::freopen(argv[1], "r", stdin) == nullptr)
