@@ -150,10 +150,10 @@ def write_summary(out, rows, header):
         outcomes[r["result"]] += 1
     lines.append("Outcomes: " + ", ".join(f"{k or 'none'} {v}" for k, v in sorted(outcomes.items())) + ".")
     unverified = sum(1 for r in rows if r["verified"] == "not printed")
-    lines.append(f"Plans re-executed with -e and reaching the goal: "
+    lines.append(f"Plans executed again from their plan files and reaching the goal: "
                  f"{sum(1 for r in rows if r['verified'] == 'goal')}; "
-                 f"plans not printed by the planner (dnfplan prints plans of length up to 9): {unverified}; "
-                 f"plans that do not reach the goal (bugs): {len(bugs)}.")
+                 + (f"plans not checked (a run before plan files): {unverified}; " if unverified else "")
+                 + f"plans that do not reach the goal (bugs): {len(bugs)}.")
     for r in bugs:
         lines.append(f"- BUG: {r['instance']} {config(r)}")
     ended = [r for r in rows if r.get("slurm_state")]
