@@ -35,12 +35,8 @@ Word valid_bits(std::size_t i, std::size_t n)
 Planner::Planner(const pddl::GroundProblem& problem, const RunOptions& options) : m_options(options)
 {
     if (!m_options.m_plan_file.empty() || !m_options.m_executed_plan_file.empty()) {
-        for (const pddl::GroundAction& action : problem.m_actions) {
-            std::string form = "(" + action.m_schema;
-            for (const std::string& object : action.m_objects)
-                form += " " + object;
-            m_pddl_forms.emplace(action.m_name, form + ")");
-        }
+        for (const pddl::GroundAction& action : problem.m_actions)
+            m_pddl_forms.emplace(action.m_name, action.pddl_form());
     }
     m_goal_names = build_goal(problem);
     m_init_sets = build_init(problem);

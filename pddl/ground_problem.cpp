@@ -4,6 +4,14 @@
 
 namespace pddl {
 
+std::string GroundAction::pddl_form() const
+{
+    std::string form = "(" + m_schema;
+    for (const std::string& object : m_objects)
+        form += " " + object;
+    return form + ")";
+}
+
 common::StringList GroundProblem::closed_world_false() const
 {
     common::StringList mentioned;

@@ -21,6 +21,9 @@ struct GroundAction {
     std::string m_name;
     std::string m_schema;
     std::vector<std::string> m_objects;
+
+    // The action as plan files write it: "(go-down e0 f1 f0)".
+    std::string pddl_form() const;
 };
 
 class GroundProblem {

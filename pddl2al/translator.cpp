@@ -125,12 +125,8 @@ std::string Translator::translate()
     // Each declaration carries the action's PDDL form, the way back from a
     // plan of the translation (pddl2al --plan-to-pddl).
     std::map<std::string, std::string> forms;
-    for (const pddl::GroundAction& action : m_problem.m_actions) {
-        std::string form = "(" + action.m_schema;
-        for (const std::string& object : action.m_objects)
-            form += " " + object;
-        forms.emplace(action.m_name, form + ")");
-    }
+    for (const pddl::GroundAction& action : m_problem.m_actions)
+        forms.emplace(action.m_name, action.pddl_form());
     for (const std::string& a : m_action_order) {
         out += "action " + m_action_ids.at(a) + ";";
         if (auto form = forms.find(a); form != forms.end())
