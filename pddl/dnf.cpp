@@ -74,12 +74,14 @@ StringList2 convertf_to_dnf(const Formula* f, bool split_oneof, bool true_absorb
         case OP_AND:
         case OP_OR:
             return Step::DESCEND;
-        case OP_ATOM:
+        case OP_ATOM: {
+            const bool equality = is_equality(n);
             values.emplace_back();
-            holds.push_back(is_equality(n) && equality_holds(n));
-            if (!is_equality(n))
+            holds.push_back(true_absorbs && equality && equality_holds(n));
+            if (!equality)
                 values.back().insert(StringList{literal_name(n)});
             return Step::SKIP;
+        }
         case OP_ONEOF:
             values.push_back(split_oneof ? split_dnf(n, true_absorbs) : StringList2());
             holds.push_back(false);

@@ -73,18 +73,17 @@ StringList Grounder::predicate_grounding() const
 
 void Grounder::derived_grounding()
 {
-    for (Structure& s : m_reader.m_domain.m_derived_defs) {
-        negation_movein(s.m_precondition);
-        m_expansion.formula_flattening(s.m_precondition);
-        negation_movein(s.m_effect);
-        m_expansion.formula_flattening(s.m_effect);
-        parameter_grounding(s, 1);
-    }
+    structure_grounding(m_reader.m_domain.m_derived_defs);
 }
 
 void Grounder::action_grounding()
 {
-    for (Structure& s : m_reader.m_domain.m_action_defs) {
+    structure_grounding(m_reader.m_domain.m_action_defs);
+}
+
+void Grounder::structure_grounding(StructureList& structures)
+{
+    for (Structure& s : structures) {
         negation_movein(s.m_precondition);
         m_expansion.formula_flattening(s.m_precondition);
         negation_movein(s.m_effect);

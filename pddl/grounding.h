@@ -36,6 +36,8 @@ private:
     common::StringList predicate_grounding() const;
     void derived_grounding();
     void action_grounding();
+    // Normalises each structure's formulas in place, then runs through its bindings.
+    void structure_grounding(StructureList& structures);
     // Binds the parameter at position depth (from 1) to each qualifying
     // object in turn; a complete binding goes on to formula_grounding.
     void parameter_grounding(Structure& s, unsigned depth);
