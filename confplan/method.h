@@ -1,0 +1,50 @@
+// The methods of the portfolio and how a finished run of a planner is read:
+//   exact      pddl2al's translation searched by dnfplan (complete);
+//   approx-ph  approxplan -ph -c (possible-hold approximation);
+//   approx-pc  approxplan -pc -c (possible-change approximation).
+// All three read a conformant problem in the standard way: one-of means
+// exactly one, and atoms the initial state does not mention are false.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "child.h"
+
+namespace confplan {
+
+enum class Method { EXACT, APPROX_PH, APPROX_PC };
+
+// The default schedule, in order of start.
+inline const std::vector<Method> SCHEDULE = {Method::EXACT, Method::APPROX_PH, Method::APPROX_PC};
+
+const char* method_name(Method method);
+bool parse_method(const std::string& name, Method& method);
+// Weight of a method in the time split when methods must wait for a core;
+// 0: it only gets the time that the others leave.
+int method_weight(Method method);
+
+enum class Outcome { NOT_RUN, PLAN, UNSOLVABLE, NO_PLAN, TIME_OUT, MEMORY_OUT, ERROR, CRASH, STOPPED, INVALID };
+
+const char* outcome_name(Outcome outcome);
+
+// The programs the methods run, beside confplan's own executable.
+struct Programs {
+    std::string approxplan;
+    std::string dnfplan;
+    std::string pddl2al;
+    // Finds them next to this executable, as installed, or in their folders
+    // of a build tree; false, with `missing` set, when one is absent.
+    bool find(std::string& missing);
+};
+
+// How a planner run ended. `memory_limited`: the run had an address-space
+// limit, so an abort or a segmentation fault is taken as memory running
+// out. Exit status 0 counts as NO_PLAN when standard output says "No plan
+// was found.", as PLAN when `plan_file` exists, else as ERROR.
+Outcome read_outcome(const Child& child, bool memory_limited, const std::string& plan_file, std::string& message);
+
+// Whether some line of the file contains `text`.
+bool file_contains(const std::string& path, const std::string& text);
+
+}  // namespace confplan

@@ -1,0 +1,32 @@
+// confplan's command line.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "method.h"
+
+namespace confplan {
+
+struct Options {
+    std::vector<std::string> inputs;  // the domain and the problem, or one file with both
+    std::string validated_plan;       // --validate: the plan file to check
+    std::string plan_file;
+    std::string json_file;
+    double time_limit = 0;           // seconds; 0: none
+    std::size_t memory_limit = 0;    // MiB; 0: none
+    unsigned jobs = 0;               // 0: the number of cores
+    std::vector<Method> methods = SCHEDULE;
+    bool quiet = false;
+    bool help = false;
+    bool version = false;
+};
+
+// Reads argv into options; false, with `error` set, for a bad command line.
+bool parse_options(int argc, char** argv, Options& options, std::string& error);
+
+// The text of --help.
+void write_help(const char* prog_name);
+
+}  // namespace confplan

@@ -1,0 +1,118 @@
+#include "plan_check.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <limits>
+
+#include "child.h"
+#include "plan_file.h"
+#include "translation.h"
+#include "validator.h"
+
+namespace confplan {
+
+namespace {
+
+// Waits for the child's end, ending it at the deadline.
+void run_to_end(Child& child, double deadline)
+{
+    while (!child.reap()) {
+        if (now() >= deadline)
+            child.kill(true);
+        wait_for_child(std::isfinite(deadline) ? std::clamp(deadline - now(), 0.0, 1.0) : 1.0);
+        if (stop_requested())
+            child.kill(false);
+    }
+}
+
+}  // namespace
+
+Status check_plan_file(const Options& options, const Programs& programs, const std::string& scratch,
+                       const Log& log, bool derived, RunRecord& record)
+{
+    std::vector<common::PlanStep> steps;
+    if (!common::read_plan_file(options.validated_plan, steps)) {
+        record.message = options.validated_plan + ": cannot be read";
+        log.error(record.message);
+        return INPUT_ERROR;
+    }
+    std::vector<std::string> forms;
+    for (const common::PlanStep& step : steps)
+        forms.push_back(normal_form(step.text));
+
+    const double deadline =
+        options.time_limit > 0 ? now() + options.time_limit : std::numeric_limits<double>::infinity();
+    Limits limits;
+    limits.memory_mib = options.memory_limit;
+    limits.seconds = options.time_limit;
+    const std::string problem = scratch + "/problem.pddl";
+    std::string error;
+
+    Child translator;
+    if (!derived) {
+        if (!translator.start(programs.pddl2al, {problem}, scratch, "pddl2al", limits, error)) {
+            log.error(error);
+            return INTERNAL_ERROR;
+        }
+        run_to_end(translator, deadline);
+    }
+    Translation translation;
+    Child execution;
+    std::size_t executed = forms.size();
+    const std::string plan = scratch + "/validate.plan";
+    if (!derived && translator.exit_code() == 0 && translation.read(translator.stdout_path())) {
+        record.atoms = static_cast<long>(translation.fluent_count());
+        record.actions = static_cast<long>(translation.action_count());
+        executed = write_translated_plan(translation, forms, plan);
+        limits.seconds = std::isfinite(deadline) ? std::max(deadline - now(), 0.0) : 0;
+        if (!execution.start(programs.dnfplan, {translator.stdout_path(), "--execute-plan", plan}, scratch,
+                             "execute", limits, error)) {
+            log.error(error);
+            return INTERNAL_ERROR;
+        }
+    } else {
+        if (translator.killed_for_time() || (options.time_limit > 0 && now() >= deadline)) {
+            record.message = "the time limit was reached while translating";
+            log.error(record.message);
+            return OUT_OF_TIME;
+        }
+        // Without a translation, approxplan executes the plan from every complete initial state.
+        if (!derived)
+            log.info("no translation (" + read_text(translator.stderr_path(), 200) + "); executing with approxplan -c");
+        common::write_plan_file(plan, forms);
+        limits.seconds = std::isfinite(deadline) ? std::max(deadline - now(), 0.0) : 0;
+        if (!execution.start(programs.approxplan, {problem, "-pc", "-c", "--execute-plan", plan}, scratch, "execute",
+                             limits, error)) {
+            log.error(error);
+            return INTERNAL_ERROR;
+        }
+    }
+    run_to_end(execution, deadline);
+    const Verdict verdict = read_execution(execution, executed, forms.size());
+    const std::string where = verdict.step >= 1 && verdict.step <= steps.size()
+                                  ? " (" + options.validated_plan + ":" + std::to_string(steps[verdict.step - 1].line) + ")"
+                                  : "";
+    switch (verdict.kind) {
+    case Verdict::VALID:
+        std::cout << "Plan valid: " << forms.size() << (forms.size() == 1 ? " step" : " steps") << "; "
+                  << verdict.describe(forms) << "." << std::endl;
+        record.plan = forms;
+        return SOLVED;
+    case Verdict::NOT_EXECUTABLE:
+    case Verdict::NO_SUCH_ACTION:
+    case Verdict::GOAL_MISSED:
+        std::cout << "Plan invalid: " << verdict.describe(forms) << where << "." << std::endl;
+        record.message = verdict.describe(forms);
+        return PLAN_INVALID;
+    case Verdict::FAILED:
+        break;
+    }
+    record.message = verdict.describe(forms);
+    log.error(record.message);
+    if (execution.killed_for_time())
+        return OUT_OF_TIME;
+    return execution.exit_code() == 3 ? OUT_OF_MEMORY : INTERNAL_ERROR;
+}
+
+}  // namespace confplan

@@ -1,0 +1,21 @@
+// confplan --validate: the plan of a plan file, written by any planner,
+// checked under the exact conformant reading; the verdict on standard output.
+#pragma once
+
+#include <string>
+
+#include "input.h"
+#include "method.h"
+#include "options.h"
+#include "report.h"
+#include "status.h"
+
+namespace confplan {
+
+// `derived`: the domain has derived predicates, so approxplan -c executes
+// the plan (see PortfolioOptions::derived). Returns SOLVED for a valid plan, PLAN_INVALID for a failing one, or the
+// status of what kept the check from a verdict.
+Status check_plan_file(const Options& options, const Programs& programs, const std::string& scratch,
+                       const Log& log, bool derived, RunRecord& record);
+
+}  // namespace confplan

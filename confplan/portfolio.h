@@ -1,0 +1,115 @@
+// The portfolio: the methods run as child processes, up to `jobs` at once,
+// each in a directory of its own under the run's scratch directory, under
+// its share of the time and memory limits. The first plan that passes
+// validation wins and the other children are ended.
+//
+// The time limit is the whole run's. Methods that start while others wait
+// for a core get a share of the remaining time by their weights (the exact
+// method twice the possible-hold approximation; the possible-change one only
+// what is left); a method that starts with no weighted method waiting gets
+// all of it. The memory limit is split evenly among the children that may
+// run at once. pddl2al's translation is made once: it is the exact method's
+// first stage, and validation needs it; a plan found before it is ready
+// waits for it.
+#pragma once
+
+#include <cstddef>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "child.h"
+#include "input.h"
+#include "method.h"
+#include "report.h"
+#include "translation.h"
+#include "validator.h"
+
+namespace confplan {
+
+struct PortfolioOptions {
+    std::vector<Method> methods;  // in the order of the schedule
+    unsigned jobs = 1;
+    double time_limit = 0;        // seconds for the whole run; 0: none
+    std::size_t memory_limit = 0;  // MiB for all children together; 0: none
+    // The domain has derived predicates. dnfplan does not close its initial
+    // partial states under the static laws they become, so on such domains
+    // its execution is no validation and its exhausted search no proof:
+    // plans are validated by approxplan -c, and no run ends as unsolvable.
+    bool derived = false;
+};
+
+class Portfolio {
+public:
+    Portfolio(const PortfolioOptions& options, const Programs& programs, const std::string& scratch, const Log& log,
+              RunRecord& record);
+
+    // Runs the methods until a validated plan or the end of all of them;
+    // returns the run's status and fills the record.
+    Status run();
+
+    // Ends every child at once (a signal to confplan); run() then returns.
+    void abandon();
+
+private:
+    enum class Stage { WAITING, TRANSLATING, SEARCHING, AWAITING_TRANSLATION, VALIDATING, DONE };
+    enum class TranslationState { NONE, RUNNING, READY, FAILED };
+
+    struct Run {
+        Method method = Method::EXACT;
+        Stage stage = Stage::WAITING;
+        Child child;  // the search, then the validation
+        std::string dir;
+        double started = 0;
+        double deadline = 0;        // the end of the method's share of the time
+        double child_deadline = 0;  // the end of what runs now
+        double seconds = 0;         // from start to end
+        double peak_mib = 0;
+        bool fallback_validation = false;  // validated by approxplan -c
+        std::size_t executed = 0;          // steps handed to the validation
+        Outcome outcome = Outcome::NOT_RUN;
+        std::string message;
+        std::vector<std::string> plan;  // PDDL forms
+    };
+
+    void start_waiting();
+    void start(Run& run, double slice);
+    void start_search(Run& run);
+    void start_translation();
+    void start_validation(Run& run);
+    bool launch(Run& run, const std::string& program, const std::vector<std::string>& args, const char* name,
+                double deadline);
+    void reap();
+    void translation_ended();
+    void search_ended(Run& run);
+    void validation_ended(Run& run);
+    void finish(Run& run, Outcome outcome, const std::string& message = "");
+    void enforce_deadlines();
+    void report_progress();
+    Status status() const;
+    bool active(const Run& run) const;
+    std::size_t child_memory() const;
+
+    PortfolioOptions m_options;
+    Programs m_programs;
+    std::string m_scratch;
+    std::string m_problem;      // the rewritten problem file
+    std::string m_translation;  // pddl2al's output
+    const Log& m_log;
+    RunRecord& m_record;
+    std::vector<Run> m_runs;
+    Child m_translator;
+    TranslationState m_translation_state = TranslationState::NONE;
+    Outcome m_translation_outcome = Outcome::NOT_RUN;
+    std::string m_translation_message;
+    Translation m_map;
+    double m_start = 0;
+    double m_deadline = std::numeric_limits<double>::infinity();
+    double m_next_progress = 0;
+    Run* m_winner = nullptr;
+};
+
+// Seconds between progress lines for a running child.
+constexpr double PROGRESS_INTERVAL = 10.0;
+
+}  // namespace confplan

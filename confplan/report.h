@@ -1,0 +1,54 @@
+// What a run tells: log lines on standard error ("confplan: ..."; with
+// --quiet only errors), and the record of the run that --json writes for
+// scripts, one JSON object with the same facts.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "method.h"
+#include "status.h"
+
+namespace confplan {
+
+class Log {
+public:
+    explicit Log(bool quiet) : m_quiet(quiet) {}
+    void info(const std::string& text) const;
+    void error(const std::string& text) const;
+
+private:
+    bool m_quiet;
+};
+
+struct MethodRecord {
+    Method method = Method::EXACT;
+    Outcome outcome = Outcome::NOT_RUN;
+    double seconds = 0;
+    double peak_mib = 0;
+    std::string message;
+};
+
+struct RunRecord {
+    std::vector<std::string> inputs;
+    std::string domain;
+    std::string problem;
+    std::size_t objects = 0;
+    long atoms = -1;    // ground atoms of the translation; -1 when none was made
+    long actions = -1;  // ground actions of the translation
+    std::vector<MethodRecord> methods;
+    std::vector<std::string> plan;  // PDDL forms of the validated plan
+    std::string plan_method;
+    Status status = INTERNAL_ERROR;
+    std::string message;  // the error or the reason behind the status
+    double seconds = 0;
+
+    // Writes the record; false when the file cannot be written.
+    bool write_json(const std::string& path) const;
+};
+
+// "1.23" with two decimals.
+std::string seconds_text(double seconds);
+
+}  // namespace confplan

@@ -1,0 +1,59 @@
+#include "syntax_check.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <regex>
+
+#include "child.h"
+#include "reader.h"
+
+namespace confplan {
+
+bool syntax_check(const PlanningInput& input, const std::string& path, const std::string& scratch,
+                  InputError& error, std::string& notices)
+{
+    const std::string messages = scratch + "/parse.stderr";
+    std::cout.flush();
+    std::cerr.flush();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int err = open(messages.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int null = open("/dev/null", O_WRONLY);
+        if (err < 0 || null < 0 || dup2(err, STDERR_FILENO) < 0 || dup2(null, STDOUT_FILENO) < 0)
+            _exit(127);
+        std::FILE* in = std::fopen(path.c_str(), "r");
+        if (!in)
+            _exit(127);
+        pddl::Reader reader;
+        reader.read(in, std::cerr);
+        std::cerr.flush();
+        _exit(0);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) {
+        error = {path, "the parse could not be run"};
+        return false;
+    }
+    std::string text = read_text(messages);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        notices = text;
+        return true;
+    }
+    // "ERROR: syntax error at symbol "x" on line 12", line of the rewritten file.
+    static const std::regex located(R"(^(?:SCANNER )?ERROR: (.*) on line (\d+)\s*$)");
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    const std::string last = text.substr(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
+    std::smatch match;
+    if (std::regex_match(last, match, located))
+        error = {input.origin(std::stoi(match[2].str())), match[1].str()};
+    else
+        error = {input.origin(0), last.empty() ? "the parse failed" : last};
+    return false;
+}
+
+}  // namespace confplan
