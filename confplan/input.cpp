@@ -113,6 +113,8 @@ Status PlanningInput::read(const std::vector<std::string>& paths, InputError& er
         return INPUT_ERROR;
     if (const Status status = check_supported(error); status != SOLVED)
         return status;
+    if (m_input.had_upper_case())
+        m_rewrites.push_back("keywords and names were read in lower case");
     if (!read_names() || !write(error))
         return INPUT_ERROR;
     return SOLVED;
@@ -154,7 +156,7 @@ Status PlanningInput::check_supported(InputError& error) const
         const std::string& head = m_input.head(i);
         for (const Refused& refused : REFUSED) {
             if (head == refused.head) {
-                error = {m_input.where(i), std::string(refused.construct) + " is not supported"};
+                error = {m_input.where(i), std::string(refused.construct)};
                 return UNSUPPORTED;
             }
         }
@@ -170,12 +172,12 @@ Status PlanningInput::check_supported(InputError& error) const
                 const std::string& effect = m_input.head(j);
                 const std::string& action = m_input[items[1]].text;
                 if (effect == "oneof") {
-                    error = {m_input.where(j), "non-deterministic effects (oneof in the effect of action " + action +
-                                                   ") are not supported"};
+                    error = {m_input.where(j),
+                             "non-deterministic effects (oneof in the effect of action " + action + ")"};
                     return UNSUPPORTED;
                 }
                 if (contains(NUMERIC_EFFECTS, effect)) {
-                    error = {m_input.where(j), "numeric fluents (" + effect + ") are not supported"};
+                    error = {m_input.where(j), "numeric fluents (" + effect + " in the effect of action " + action + ")"};
                     return UNSUPPORTED;
                 }
             }

@@ -51,7 +51,8 @@ int finish(const confplan::Options& options, const confplan::Log& log, confplan:
         if (status == confplan::SOLVED)
             status = record.status = confplan::INPUT_ERROR;
     }
-    log.info(std::string(confplan::status_text(status)) + " (status " + std::to_string(status) + ", " +
+    const bool checked = !options.validated_plan.empty() && status == confplan::SOLVED;
+    log.info(std::string(checked ? "the plan is valid" : confplan::status_text(status)) + " (status " + std::to_string(status) + ", " +
              confplan::seconds_text(record.seconds) + " s)");
     return status;
 }

@@ -13,22 +13,6 @@ namespace {
 
 constexpr std::array<const char*, 3> METHOD_NAMES = {"exact", "approx-ph", "approx-pc"};
 
-// The first line of a file that begins with "ERROR", or else its first line.
-std::string error_line(const std::string& path)
-{
-    std::ifstream in(path);
-    std::string line, first;
-    while (std::getline(in, line)) {
-        if (line.empty())
-            continue;
-        if (line.starts_with("ERROR"))
-            return line;
-        if (first.empty())
-            first = line;
-    }
-    return first;
-}
-
 }  // namespace
 
 const char* method_name(Method method) { return METHOD_NAMES[static_cast<std::size_t>(method)]; }
@@ -118,6 +102,21 @@ Outcome read_outcome(const Child& child, bool memory_limited, const std::string&
         return Outcome::PLAN;
     message = error_line(child.stdout_path());
     return Outcome::ERROR;
+}
+
+std::string error_line(const std::string& path)
+{
+    std::ifstream in(path);
+    std::string line, first;
+    while (std::getline(in, line)) {
+        if (line.empty())
+            continue;
+        if (line.starts_with("ERROR"))
+            return line;
+        if (first.empty())
+            first = line;
+    }
+    return first;
 }
 
 bool file_contains(const std::string& path, const std::string& text)

@@ -44,6 +44,10 @@ struct Programs {
 // was found.", as PLAN when `plan_file` exists, else as ERROR.
 Outcome read_outcome(const Child& child, bool memory_limited, const std::string& plan_file, std::string& message);
 
+// The first line of a file that begins with "ERROR", or else its first
+// non-empty line.
+std::string error_line(const std::string& path);
+
 // Whether some line of the file contains `text`.
 bool file_contains(const std::string& path, const std::string& text);
 

@@ -59,8 +59,11 @@ bool PddlText::append_file(const std::string& path, InputError& error)
             ++i;
         } else {
             Token atom{Token::ATOM, file, line, 0, {}};
-            for (; i < text.size() && !is_delimiter(text[i]); ++i)
-                atom.text.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(text[i]))));
+            for (; i < text.size() && !is_delimiter(text[i]); ++i) {
+                const auto letter = static_cast<unsigned char>(text[i]);
+                m_upper_case = m_upper_case || std::isupper(letter);
+                atom.text.push_back(static_cast<char>(std::tolower(letter)));
+            }
             m_tokens.push_back(std::move(atom));
         }
     }

@@ -45,8 +45,11 @@ public:
     bool is(std::size_t i, const char* word) const { return i < size() && m_tokens[i].kind == Token::ATOM && m_tokens[i].text == word; }
     // The head atom of the list opening at i ("" when it has none).
     const std::string& head(std::size_t i) const;
+    // Whether some atom was written with upper-case letters.
+    bool had_upper_case() const { return m_upper_case; }
 
 private:
+    bool m_upper_case = false;
     std::vector<std::string> m_files;
     std::vector<Token> m_tokens;
 };

@@ -26,6 +26,38 @@ void run_to_end(Child& child, double deadline)
     }
 }
 
+// The verdict of the execution on standard output, and the status it makes.
+Status report(const Child& execution, const std::vector<common::PlanStep>& steps,
+              const std::vector<std::string>& forms, std::size_t executed, const std::string& plan_path,
+              const Log& log, RunRecord& record)
+{
+    const Verdict verdict = read_execution(execution, executed, forms.size());
+    const std::string where = verdict.step >= 1 && verdict.step <= steps.size()
+                                  ? " (" + plan_path + ":" + std::to_string(steps[verdict.step - 1].line) + ")"
+                                  : "";
+    switch (verdict.kind) {
+    case Verdict::VALID:
+        std::cout << "Plan valid: " << forms.size() << (forms.size() == 1 ? " step" : " steps") << "; "
+                  << verdict.describe(forms) << "." << std::endl;
+        record.plan = forms;
+        return SOLVED;
+    case Verdict::NOT_EXECUTABLE:
+    case Verdict::NO_SUCH_ACTION:
+    case Verdict::GOAL_MISSED:
+        std::cout << "Plan invalid: " << verdict.describe(forms) << where << "." << std::endl;
+        record.message = verdict.describe(forms);
+        return PLAN_INVALID;
+    case Verdict::FAILED:
+        break;
+    }
+    record.message = verdict.describe(forms);
+    log.error(record.message);
+    if (execution.killed_for_time())
+        return OUT_OF_TIME;
+    return execution.exit_code() == 3 ? OUT_OF_MEMORY : INTERNAL_ERROR;
+}
+
+
 }  // namespace
 
 Status check_plan_file(const Options& options, const Programs& programs, const std::string& scratch,
@@ -71,48 +103,30 @@ Status check_plan_file(const Options& options, const Programs& programs, const s
             log.error(error);
             return INTERNAL_ERROR;
         }
-    } else {
-        if (translator.killed_for_time() || (options.time_limit > 0 && now() >= deadline)) {
-            record.message = "the time limit was reached while translating";
-            log.error(record.message);
-            return OUT_OF_TIME;
-        }
-        // Without a translation, approxplan executes the plan from every complete initial state.
-        if (!derived)
-            log.info("no translation (" + read_text(translator.stderr_path(), 200) + "); executing with approxplan -c");
-        common::write_plan_file(plan, forms);
-        limits.seconds = std::isfinite(deadline) ? std::max(deadline - now(), 0.0) : 0;
-        if (!execution.start(programs.approxplan, {problem, "-pc", "-c", "--execute-plan", plan}, scratch, "execute",
-                             limits, error)) {
-            log.error(error);
-            return INTERNAL_ERROR;
-        }
+        run_to_end(execution, deadline);
+        if (execution.exit_code() == 0 || execution.killed())
+            return report(execution, steps, forms, executed, options.validated_plan, log, record);
+        log.info("dnfplan could not execute the translation (" + error_line(execution.stdout_path()) +
+                 "); executing with approxplan -c");
+    } else if (translator.killed_for_time() || (options.time_limit > 0 && now() >= deadline)) {
+        record.message = "the time limit was reached while translating";
+        log.error(record.message);
+        return OUT_OF_TIME;
+    } else if (!derived) {
+        log.info("no translation (" + error_line(translator.stderr_path()) + "); executing with approxplan -c");
+    }
+    // approxplan executes the plan from every complete initial state.
+    executed = forms.size();
+    common::write_plan_file(plan, forms);
+    limits.seconds = std::isfinite(deadline) ? std::max(deadline - now(), 0.0) : 0;
+    execution = Child();
+    if (!execution.start(programs.approxplan, {problem, "-pc", "-c", "--execute-plan", plan}, scratch, "execute",
+                         limits, error)) {
+        log.error(error);
+        return INTERNAL_ERROR;
     }
     run_to_end(execution, deadline);
-    const Verdict verdict = read_execution(execution, executed, forms.size());
-    const std::string where = verdict.step >= 1 && verdict.step <= steps.size()
-                                  ? " (" + options.validated_plan + ":" + std::to_string(steps[verdict.step - 1].line) + ")"
-                                  : "";
-    switch (verdict.kind) {
-    case Verdict::VALID:
-        std::cout << "Plan valid: " << forms.size() << (forms.size() == 1 ? " step" : " steps") << "; "
-                  << verdict.describe(forms) << "." << std::endl;
-        record.plan = forms;
-        return SOLVED;
-    case Verdict::NOT_EXECUTABLE:
-    case Verdict::NO_SUCH_ACTION:
-    case Verdict::GOAL_MISSED:
-        std::cout << "Plan invalid: " << verdict.describe(forms) << where << "." << std::endl;
-        record.message = verdict.describe(forms);
-        return PLAN_INVALID;
-    case Verdict::FAILED:
-        break;
-    }
-    record.message = verdict.describe(forms);
-    log.error(record.message);
-    if (execution.killed_for_time())
-        return OUT_OF_TIME;
-    return execution.exit_code() == 3 ? OUT_OF_MEMORY : INTERNAL_ERROR;
+    return report(execution, steps, forms, executed, options.validated_plan, log, record);
 }
 
 }  // namespace confplan

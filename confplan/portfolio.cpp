@@ -80,19 +80,24 @@ Status Portfolio::run()
 
 void Portfolio::abandon()
 {
+    std::vector<Run*> stopped;
     for (Run& r : m_runs) {
         if (r.stage == Stage::DONE || r.stage == Stage::WAITING)
             continue;
         r.child.kill(false);
-        finish(r, Outcome::STOPPED);
+        stopped.push_back(&r);
     }
     m_translator.kill(false);
     // Collect the ended children, so that none is left behind as a zombie.
-    for (Run& r : m_runs)
+    for (Run& r : m_runs) {
         while (r.child.running() && !r.child.reap())
             wait_for_child(0.01);
+        r.peak_mib = std::max(r.peak_mib, r.child.peak_mib());
+    }
     while (m_translator.running() && !m_translator.reap())
         wait_for_child(0.01);
+    for (Run* r : stopped)
+        finish(*r, Outcome::STOPPED);
 }
 
 void Portfolio::start_waiting()

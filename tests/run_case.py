@@ -9,6 +9,8 @@ A case is a folder:
                     it) under which the program runs. Such a case is skipped
                     (status 77) when CASE_SANITIZED=1: the sanitizers reserve
                     more address space than any small limit allows.
+  unsanitized_only  optional; skip the case (status 77) when CASE_SANITIZED=1,
+                    for a program that sets such a limit itself
   expected.stdout   expected standard output (missing: must be empty)
   expected.stderr   expected standard error (missing: must be empty)
   expected.status   expected exit status (missing: 0)
@@ -22,7 +24,8 @@ Every other file of the folder is copied into a fresh temporary work folder,
 which is the program's working directory.
 
 Bytes are compared exactly, except for what differs from run to run: the
-build date of the banner and the seconds and percentages of timing lines.
+build date of the banner, the seconds and percentages of timing lines, and
+the seconds and MiB of confplan's log lines and JSON record.
 
 With UPDATE_EXPECTED=1 the actual results are written as the expectations.
 """
@@ -46,6 +49,9 @@ _MASKS = [
     (re.compile(rb"(Initial Computation Time: )" + _NUMBER), rb"\1<t>"),
     (re.compile(rb"^(Total time: |  Reading: |  Preprocessing: |  Search: )([^\n]*)", re.M),
      lambda m: m.group(1) + re.sub(_NUMBER, b"<t>", m.group(2))),
+    (re.compile(rb"^confplan: [^\n]*", re.M),
+     lambda m: re.sub(rb"\d+(?:\.\d+)? (s|MiB)\b", rb"<n> \1", m.group(0))),
+    (re.compile(rb'("(?:time_s|peak_mib)": )-?\d+(?:\.\d+)?'), rb"\1<n>"),
 ]
 
 
@@ -76,7 +82,8 @@ def main():
     name = os.path.basename(program)
     update = os.environ.get("UPDATE_EXPECTED") == "1"
     limit = read(os.path.join(case, "ulimit")).decode().strip()
-    if limit and os.environ.get("CASE_SANITIZED") == "1":
+    unsanitized_only = os.path.exists(os.path.join(case, "unsanitized_only"))
+    if (limit or unsanitized_only) and os.environ.get("CASE_SANITIZED") == "1":
         sys.stdout.write("skipped: an address-space limit cannot hold a sanitized program\n")
         return SKIPPED
     command, executable = [name] + words, program
@@ -88,7 +95,7 @@ def main():
 
     with tempfile.TemporaryDirectory(prefix=f"{name}-case-") as work:
         for entry in os.listdir(case):
-            if entry in EXPECTED or entry in ("args", "ulimit") or entry.startswith(FILE_PREFIX):
+            if entry in EXPECTED or entry in ("args", "ulimit", "unsanitized_only") or entry.startswith(FILE_PREFIX):
                 continue
             src = os.path.join(case, entry)
             if os.path.isdir(src):

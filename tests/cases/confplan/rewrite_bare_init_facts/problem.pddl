@@ -1,0 +1,7 @@
+; The facts of :init stand without (and ...), as many problem files write them.
+(define (problem two-packages)
+  (:domain toilet)
+  (:objects p1 p2 - package)
+  (:init (clogged)
+         (oneof (armed p1) (armed p2)))
+  (:goal (and (not (armed p1)) (not (armed p2)))))

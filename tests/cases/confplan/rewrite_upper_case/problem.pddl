@@ -1,0 +1,6 @@
+; Keywords and names in upper case.
+(DEFINE (PROBLEM TWO-PACKAGES)
+  (:DOMAIN TOILET)
+  (:OBJECTS P1 P2 - PACKAGE)
+  (:INIT (AND (ONEOF (ARMED P1) (ARMED P2))))
+  (:GOAL (AND (NOT (ARMED P1)) (NOT (ARMED P2)))))
