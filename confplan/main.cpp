@@ -51,8 +51,12 @@ int finish(const confplan::Options& options, const confplan::Log& log, confplan:
         if (status == confplan::SOLVED)
             status = record.status = confplan::INPUT_ERROR;
     }
-    const bool checked = !options.validated_plan.empty() && status == confplan::SOLVED;
-    log.info(std::string(checked ? "the plan is valid" : confplan::status_text(status)) + " (status " + std::to_string(status) + ", " +
+    std::string outcome = confplan::status_text(status);
+    if (status == confplan::SOLVED && !options.validated_plan.empty())
+        outcome = "the plan is valid";
+    else if (status == confplan::SOLVED && options.print_input)
+        outcome = "the input is read";
+    log.info(outcome + " (status " + std::to_string(status) + ", " +
              confplan::seconds_text(record.seconds) + " s)");
     return status;
 }
@@ -86,7 +90,7 @@ int main(int argc, char* argv[])
     record.inputs = options.inputs;
     Programs programs;
     std::string missing;
-    if (!programs.find(missing)) {
+    if (!options.print_input && !programs.find(missing)) {
         record.message = "cannot find " + missing + " beside confplan";
         log.error(record.message);
         return finish(options, log, record, INTERNAL_ERROR, started);
@@ -126,6 +130,10 @@ int main(int argc, char* argv[])
             log.info("rewritten: " + rewrite);
         if (!notices.empty())
             log.info("parser: " + notices.substr(0, notices.find('\n')));
+        if (options.print_input)
+            std::cout << input.text() << std::flush;
+    }
+    if (status == SOLVED && !options.print_input) {
         install_stop_handlers();
         block_child_signals();
         if (!options.validated_plan.empty()) {

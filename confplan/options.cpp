@@ -39,6 +39,8 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error)
             options.version = true;
         } else if (word == "--quiet") {
             options.quiet = true;
+        } else if (word == "--print-input") {
+            options.print_input = true;
         } else if (word == "--validate") {
             validate = true;
         } else if (word == "--plan-file") {
@@ -131,6 +133,7 @@ void write_help(const char* prog_name)
         << "  --json FILE           write a record of the run for scripts\n"
         << "  --quiet               print only errors on standard error\n"
         << "  --validate            check the plan file PLAN and print the verdict\n"
+        << "  --print-input         print the problem as the planners read it, and stop\n"
         << "  -h, --help            print this text\n"
         << "  --version             print the version\n"
         << "\n"

@@ -19,6 +19,7 @@ struct Options {
     unsigned jobs = 0;               // 0: the number of cores
     std::vector<Method> methods = SCHEDULE;
     bool quiet = false;
+    bool print_input = false;  // print the problem as the planners read it, then stop
     bool help = false;
     bool version = false;
 };
