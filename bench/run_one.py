@@ -15,6 +15,11 @@ first translates (under the same limits) for the program, normally dnfplan; a
 failed translation is recorded as an error of the job. The peak memory is
 then the larger of the translation's and the planner's.
 
+confplan runs with the job's limits as its own --time-limit and
+--memory-limit (the harness allows it a few seconds more to end its
+children); its exit status gives the result, its --json record the peak
+memory of its methods, and its plan is checked with confplan --validate.
+
 With --cross-check PDDL2AL,DNFPLAN a plan that approxplan found is also
 executed by dnfplan on pddl2al's translation of the instance, its PDDL forms
 mapped to identifiers by the translation's declaration comments (field
@@ -246,6 +251,9 @@ def main():
                         f.write(out)
             if translation_error is not None:
                 status, out, err, wall, peak, timed_out = 1, b"", translation_error.encode(), 0, 0, False
+            elif planner == "confplan":
+                run_confplan(a, instance, opts, work, record)
+                return write_record(a, record)
             else:
                 plan_file = os.path.join(work, "found.plan")
                 status, out, err, wall, peak, timed_out = run(
@@ -295,10 +303,51 @@ def main():
         finally:
             shutil.rmtree(work, ignore_errors=True)
 
+    write_record(a, record)
+
+
+def write_record(a, record):
     tmp = a.out + ".tmp"
     with open(tmp, "w") as f:
         json.dump(record, f)
     os.replace(tmp, a.out)
+
+
+# confplan's exit statuses and the harness's results.
+CONFPLAN_RESULTS = {0: "plan", 11: "no plan", 12: "no plan", 22: "memory-out", 23: "time-out"}
+
+
+def run_confplan(a, instance, opts, work, record):
+    """confplan on the instance under the job's limits, its plan checked by --validate."""
+    plan_file = os.path.join(work, "found.plan")
+    json_file = os.path.join(work, "run.json")
+    mem_mib = a.mem_limit >> 20
+    cmd = [a.program, instance] + opts + ["--plan-file", plan_file, "--json", json_file,
+                                          "--time-limit", str(a.time_limit), "--memory-limit", str(mem_mib)]
+    status, out, err, wall, peak, timed_out = run(cmd, work, a.time_limit + 10, a.mem_limit)
+    if a.keep_output:
+        with open(a.keep_output, "wb") as f:
+            f.write(out + err)
+    try:
+        with open(json_file) as f:
+            methods = json.load(f).get("methods", [])
+        peak = max([peak / 1024] + [m["peak_mib"] for m in methods]) * 1024
+    except (OSError, ValueError, KeyError):
+        pass
+    record["wall_s"] = round(wall, 3)
+    record["peak_mib"] = round(peak / 1024, 1)
+    record["result"] = "time-out" if timed_out else CONFPLAN_RESULTS.get(status, "error")
+    if record["result"] == "error":
+        record["note"] = f"status {status}: " + err.decode("utf-8", "replace").strip()[-200:]
+    if record["result"] != "plan":
+        return
+    steps = read_plan_file(plan_file)
+    if steps is None:
+        record["verified"] = "BUG: no plan file"
+        return
+    record["plan_length"] = len(steps)
+    _, out, _, _, _, _ = run([a.program, "--validate", instance, plan_file], work, a.time_limit * 2, a.mem_limit)
+    record["verified"] = "goal" if out.startswith(b"Plan valid:") else "BUG: plan does not validate"
 
 
 if __name__ == "__main__":

@@ -31,7 +31,10 @@ from collections import defaultdict
 PAIRS = [("approxplan -pc -c", "pddl2al+dnfplan", "standard"),
          ("approxplan -ph -c", "pddl2al+dnfplan", "standard"),
          ("approxplan -pc -c", "approxplan -ph -c", "standard"),
-         ("approxplan -pc -c", "dnfplan", "families")]
+         ("approxplan -pc -c", "dnfplan", "families"),
+         ("confplan", "pddl2al+dnfplan", "standard"),
+         ("confplan", "approxplan -ph -c", "standard"),
+         ("confplan", "approxplan -pc -c", "standard")]
 
 FIELDS = ["family", "size", "instance", "planner", "options", "result", "plan_length",
           "wall_s", "peak_mib", "verified", "states", "cstates", "explored", "cross_check", "note"]
