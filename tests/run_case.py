@@ -46,6 +46,7 @@ _MASKS = [
     (re.compile(rb"(Initial Computation Time: )" + _NUMBER), rb"\1<t>"),
     (re.compile(rb"^(Total time: |  Reading: |  Preprocessing: |  Search: )([^\n]*)", re.M),
      lambda m: m.group(1) + re.sub(_NUMBER, b"<t>", m.group(2))),
+    (re.compile(rb"^(Grounding [^\n]*, )" + _NUMBER + rb"( s\.)$", re.M), rb"\1<t>\2"),
 ]
 
 
