@@ -28,6 +28,18 @@ StringList union_of(const StringList2& dnf)
     return all;
 }
 
+// The position of the first parameter of s named name; the parameter count when none is.
+int parameter_of(const Structure& s, const std::string& name)
+{
+    int k = 0;
+    for (const Term& p : s.m_params) {
+        if (p.m_name == name)
+            break;
+        ++k;
+    }
+    return k;
+}
+
 // Saturating product, for the counts of the full grounding.
 std::size_t times(std::size_t a, std::size_t b)
 {
@@ -242,12 +254,7 @@ void ReachabilityGrounder::compile_schema(Structure& s, bool derived)
         for (Term& arg : n->m_args) {
             if (arg.m_is_const)
                 continue;
-            int k = 0;
-            for (const Term& p : s.m_params) {
-                if (p.m_name == arg.m_name)
-                    break;
-                ++k;
-            }
+            const int k = parameter_of(s, arg.m_name);
             if (k == schema.params) {
                 m_messages << "\nERROR: undeclared variable " << arg.m_name << std::endl;
                 ++m_problem.m_undeclared_variables;
@@ -269,17 +276,8 @@ void ReachabilityGrounder::compile_schema(Structure& s, bool derived)
         if (is_equality(n)) {
             Equality e;
             e.negated = n->m_negated;
-            for (const Term& arg : n->m_args) {
-                int k = 0;
-                if (!arg.m_is_const) {
-                    for (const Term& p : s.m_params) {
-                        if (p.m_name == arg.m_name)
-                            break;
-                        ++k;
-                    }
-                }
-                e.args.push_back(arg.m_is_const ? object_index(arg.m_value) : -1 - k);
-            }
+            for (const Term& arg : n->m_args)
+                e.args.push_back(arg.m_is_const ? object_index(arg.m_value) : -1 - parameter_of(s, arg.m_name));
             schema.equalities.push_back(std::move(e));
         }
         else {
@@ -309,19 +307,9 @@ int ReachabilityGrounder::lifted_atom(Schema& schema, const Formula* atom)
 {
     LiftedAtom lifted;
     lifted.pred = predicate_index(atom->m_pred);
-    for (const Term& arg : atom->m_args) {
-        if (arg.m_is_const) {
-            lifted.args.push_back(object_index(arg.m_value));
-            continue;
-        }
-        int k = 0;
-        for (const Term& p : schema.structure->m_params) {
-            if (p.m_name == arg.m_name)
-                break;
-            ++k;
-        }
-        lifted.args.push_back(-1 - k);
-    }
+    for (const Term& arg : atom->m_args)
+        lifted.args.push_back(arg.m_is_const ? object_index(arg.m_value)
+                                             : -1 - parameter_of(*schema.structure, arg.m_name));
     for (std::size_t i = 0; i < schema.atoms.size(); ++i)
         if (schema.atoms[i].pred == lifted.pred && schema.atoms[i].args == lifted.args)
             return static_cast<int>(i);
