@@ -27,6 +27,13 @@ cross_check): "goal", "static laws" when it stops on a domain with static
 laws (which dnfplan keeps but does not apply while progressing), or
 "BUG: ..." otherwise.
 
+With --translate-opts "..." pddl2al gets those options first; the planner is
+named "pddl2al-full+dnfplan" for --full-grounding, else "pddl2al+dnfplan".
+With --cross-check-full PDDL2AL a plan found on the (default, pruned) translation is
+also executed by the program on pddl2al's --full-grounding translation (field
+cross_check): "goal", "no translation" when that translation fails or is past
+dnfplan's fluent limit, "static laws", or "BUG: ..." as above.
+
 A job whose series (same family, planner and options) already timed out or ran
 out of memory at a smaller --order (the size for generated families, the rank by
 file size within a standard domain) is skipped, so that sizes grow until the
@@ -189,6 +196,35 @@ def cross_check(a, instance, plan, work):
     return "BUG: dnfplan does not reach the goal"
 
 
+def translated_label(opts):
+    """The prefix of a translated planner's name: "pddl2al+", "pddl2al-full+" with --full-grounding."""
+    return "pddl2al-full+" if "--full-grounding" in opts.split() else "pddl2al+"
+
+
+def cross_check_full(a, instance, plan_file, work):
+    """dnfplan on pddl2al's --full-grounding translation of instance, with the plan of the
+    default (pruned) translation: both name the actions alike."""
+    status, al, _, _, _, timed_out = run([a.cross_check_full, "--full-grounding", instance], work,
+                                         a.time_limit, a.mem_limit)
+    if status != 0 or timed_out:
+        return "no translation"
+    path = os.path.join(work, "full.al")
+    with open(path, "wb") as f:
+        f.write(al)
+    steps = read_plan_file(plan_file)
+    _, out, _, _, _, timed_out = run([a.program, path, "--execute-plan", plan_file], work,
+                                     a.time_limit * 2, a.mem_limit, tail=EXECUTION_TAIL)
+    if timed_out:
+        return "time-out"
+    if reaches_goal(out, len(steps)):
+        return "goal"
+    if b"ERROR: Too many fluents" in out:
+        return "no translation"  # past dnfplan's fluent limit
+    if has_static_laws(al.decode("utf-8", "replace")):
+        return "static laws"
+    return "BUG: dnfplan does not reach the goal"
+
+
 def earlier_failure(out_path, series, order):
     for path in glob.glob(os.path.join(os.path.dirname(out_path), "*.json")):
         try:
@@ -218,6 +254,9 @@ def main():
     ap.add_argument("--keep-output", default="", help="file that receives the planner's stdout")
     ap.add_argument("--cross-check", default="", help="PDDL2AL,DNFPLAN that re-execute approxplan's plan")
     ap.add_argument("--translate", default="", help="pddl2al that turns the PDDL instance into the program's input")
+    ap.add_argument("--translate-opts", default="", help="pddl2al's options for --translate, e.g. --full-grounding")
+    ap.add_argument("--cross-check-full", default="",
+                    help="PDDL2AL whose --full-grounding translation executes a plan of the translation too")
     a = ap.parse_args()
 
     planner = os.path.basename(a.program)
@@ -228,7 +267,7 @@ def main():
               "result": "", "plan_length": "", "wall_s": "", "peak_mib": "", "verified": "",
               "states": "", "cstates": "", "explored": "", "cross_check": "", "note": ""}
     if a.translate:
-        record["planner"] = "pddl2al+" + planner
+        record["planner"] = translated_label(a.translate_opts) + planner
 
     prior = earlier_failure(a.out, a.series, record["order"]) if a.series else None
     if prior:
@@ -240,8 +279,8 @@ def main():
             instance = os.path.abspath(a.instance)
             translation_error = None
             if a.translate:
-                status, out, err, _, translation_peak, timed_out = run([a.translate, instance], work,
-                                                                       a.time_limit, a.mem_limit)
+                status, out, err, _, translation_peak, timed_out = run(
+                    [a.translate] + a.translate_opts.split() + [instance], work, a.time_limit, a.mem_limit)
                 if status != 0 or timed_out:
                     translation_error = "pddl2al: " + ("time-out" if timed_out else
                                                        err.decode("utf-8", "replace").strip()[:200])
@@ -300,6 +339,8 @@ def main():
                         else "BUG: plan does not reach the goal"
                     if a.cross_check:
                         record["cross_check"] = cross_check(a, instance, steps, work)
+                    if a.cross_check_full:
+                        record["cross_check"] = cross_check_full(a, os.path.abspath(a.instance), plan_file, work)
         finally:
             shutil.rmtree(work, ignore_errors=True)
 

@@ -34,7 +34,8 @@ PAIRS = [("approxplan -pc -c", "pddl2al+dnfplan", "standard"),
          ("approxplan -pc -c", "dnfplan", "families"),
          ("confplan", "pddl2al+dnfplan", "standard"),
          ("confplan", "approxplan -ph -c", "standard"),
-         ("confplan", "approxplan -pc -c", "standard")]
+         ("confplan", "approxplan -pc -c", "standard"),
+         ("pddl2al-full+dnfplan", "pddl2al+dnfplan", "standard")]
 
 FIELDS = ["family", "size", "instance", "planner", "options", "result", "plan_length",
           "wall_s", "peak_mib", "verified", "states", "cstates", "explored", "cross_check", "note"]
@@ -164,15 +165,19 @@ def write_summary(out, rows, header):
         lines.append(f"Jobs that Slurm ended before they gave a result of their own: {len(ended)}.")
         for r in ended:
             lines.append(f"- {r['result']}: {r['family']}/{r['instance']} {config(r)}: {r['note']}")
-    checked = [r for r in rows if r.get("cross_check")]
-    if checked:
+    for what, checked in (
+            ("approxplan plans executed by dnfplan on the pddl2al translation",
+             [r for r in rows if r.get("cross_check") and r["planner"] == "approxplan"]),
+            ("pddl2al+dnfplan plans executed by dnfplan on the pddl2al --full-grounding translation",
+             [r for r in rows if r.get("cross_check") and r["planner"] != "approxplan"])):
+        if not checked:
+            continue
         kinds = defaultdict(int)
         for r in checked:
             kinds[r["cross_check"]] += 1
-        lines.append("approxplan plans executed by dnfplan on the pddl2al translation: "
-                     + ", ".join(f"{k} {v}" for k, v in sorted(kinds.items())) + ".")
+        lines.append(what + ": " + ", ".join(f"{k} {v}" for k, v in sorted(kinds.items())) + ".")
         for r in checked:
-            if r["cross_check"] not in ("goal", "static laws"):
+            if r["cross_check"] not in ("goal", "static laws", "no translation"):
                 lines.append(f"- cross-check {r['cross_check']}: {r['family']}/{r['instance']} {config(r)}")
     with open(os.path.join(out, "summary.md"), "w") as f:
         f.write("\n".join(lines) + "\n")

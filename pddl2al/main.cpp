@@ -15,12 +15,19 @@ namespace {
 [[noreturn]] void usage(const char* prog_name)
 {
     std::cout << "USAGE:\n"
-              << "  " << prog_name << " input_domain\n"
+              << "  " << prog_name << " [--full-grounding] [-v] input_domain\n"
               << "  " << prog_name << " --plan-to-pddl TRANSLATION PLAN\n"
               << "\n"
               << "  Translate a conformant planning problem written in PDDL\n"
               << "  (the domain followed by the problem, in one file) into\n"
               << "  the action language and print it on standard output.\n"
+              << "  Only the atoms and actions that relaxed reachability from\n"
+              << "  the initial states keeps are grounded, and atoms that never\n"
+              << "  change are folded into the laws.\n"
+              << "OPTIONS:\n"
+              << "  --full-grounding  ground every binding of every action and\n"
+              << "                    atom instead (a larger translation)\n"
+              << "  -v                print a grounding summary on standard error\n"
               << "EXAMPLES:\n"
               << "  " << prog_name << " bomb.pddl > bomb.al\n"
               << "     Translate bomb.pddl; \"dnfplan bomb.al\" then searches\n"
@@ -41,15 +48,28 @@ int main(int argc, char* argv[])
         al::plan_to_pddl(argv[2], argv[3], std::cout);
         return common::EXIT_OK;
     }
-    if (argc != 2)
+    bool full_grounding = false;
+    bool verbose = false;
+    int arg = 1;
+    for (; arg < argc - 1; ++arg) {
+        const std::string option = argv[arg];
+        if (option == "--full-grounding")
+            full_grounding = true;
+        else if (option == "-v")
+            verbose = true;
+        else
+            break;
+    }
+    if (argc < 2 || arg != argc - 1)
         usage(argc >= 1 ? argv[0] : "pddl2al");
-    if (std::freopen(argv[1], "r", stdin) == nullptr)
-        common::fail_cannot_open(argv[0], argv[1]);
+    const char* input = argv[arg];
+    if (std::freopen(input, "r", stdin) == nullptr)
+        common::fail_cannot_open(argv[0], input);
 
     // Standard output carries the translation and nothing else.
     pddl::Reader reader;
     reader.read(stdin, std::cerr);
-    const std::string text = al::Translator(reader).translate();
+    const std::string text = al::Translator(reader, full_grounding, verbose ? &std::cerr : nullptr).translate();
     std::cout << text;
     std::cout.flush();
     return common::EXIT_OK;

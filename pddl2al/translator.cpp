@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
+#include <iomanip>
 #include <iostream>
 #include <set>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "exit_status.h"
 #include "grounding.h"
 #include "laws.h"
+#include "reachability_grounding.h"
 #include "walk.h"
 
 using common::Proposition;
@@ -109,8 +112,7 @@ std::string Translator::translate()
     // another problem, so they stop it.
     if (m_reader.m_domain.m_requirements.m_has_constraints)
         fail(":constraints is not supported.");
-    // Standard output carries the translation and nothing else.
-    m_problem = pddl::Grounder(m_reader, std::cerr).grounding();
+    ground();
     if (m_problem.m_undeclared_variables > 0)
         fail("The problem uses undeclared variables (each named above).");
     check_actions();
@@ -140,6 +142,29 @@ std::string Translator::translate()
     out += '\n';
     write_goal(out);
     return out;
+}
+
+void Translator::ground()
+{
+    // Standard output carries the translation and nothing else.
+    if (m_full_grounding) {
+        const auto start = std::chrono::steady_clock::now();
+        m_problem = pddl::Grounder(m_reader, std::cerr).grounding();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (m_summary != nullptr)
+            *m_summary << "Grounding (full): " << m_problem.m_fluents.size() << " atoms, "
+                       << m_problem.m_actions.size() << " actions, " << std::fixed << std::setprecision(3) << seconds << " s." << std::endl;
+        return;
+    }
+    pddl::ReachabilityGrounder grounder(m_reader, std::cerr);
+    m_problem = grounder.grounding();
+    if (m_summary == nullptr)
+        return;
+    const pddl::GroundingSummary& s = grounder.summary();
+    *m_summary << "Grounding (reachability): atoms " << s.m_atoms_full << " -> " << s.m_fluents << " ("
+               << s.m_atoms_reached << " reached, " << s.m_static_folded << " static folded), actions "
+               << s.m_actions_full << " -> " << s.m_actions << " (" << s.m_actions_reached << " reached), "
+               << std::fixed << std::setprecision(3) << s.m_seconds << " s." << std::endl;
 }
 
 void Translator::check_actions() const

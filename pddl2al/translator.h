@@ -1,7 +1,8 @@
 // The translation of a PDDL conformant problem into the action language of
 // dnfplan. The translator grounds the parsed problem with the pddl library
-// and writes the whole domain text into a string, so nothing is printed
-// before the translation succeeded.
+// (by reachability, or fully over every binding when asked) and writes the
+// whole domain text into a string, so nothing is printed before the
+// translation succeeded.
 //
 // Names: every ground fluent and ground action gets one action-language
 // identifier (characters outside letters, digits and "_" become "_"; a name
@@ -11,6 +12,7 @@
 #pragma once
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,8 +28,14 @@ std::string al_identifier(const std::string& name);
 
 class Translator {
 public:
-    // reader must hold a parse; the translation grounds it in place.
-    explicit Translator(pddl::Reader& reader) : m_reader(reader) {}
+    // reader must hold a parse; the translation grounds it in place. With
+    // full_grounding every binding is grounded (pddl::Grounder), otherwise
+    // only what relaxed reachability keeps (pddl::ReachabilityGrounder).
+    // With summary set, a grounding summary line goes there.
+    explicit Translator(pddl::Reader& reader, bool full_grounding = false, std::ostream* summary = nullptr)
+        : m_reader(reader), m_full_grounding(full_grounding), m_summary(summary)
+    {
+    }
 
     // Grounds the problem and returns the whole action-language text. Ends
     // the process with an "ERROR: ..." line on unsupported input.
@@ -41,6 +49,7 @@ private:
         bool compound = false;  // a "," or "|" at the top, so it needs parentheses inside another
     };
 
+    void ground();
     void check_actions() const;
     void name_fluents();
     void name_actions();
@@ -53,6 +62,8 @@ private:
     Text oneof_text(const pddl::Formula* oneof, const char* where) const;
 
     pddl::Reader& m_reader;
+    bool m_full_grounding;
+    std::ostream* m_summary;
     pddl::GroundProblem m_problem;
     std::map<std::string, std::string> m_fluent_ids;  // ground fluent -> identifier
     std::map<std::string, std::string> m_action_ids;  // ground action -> identifier

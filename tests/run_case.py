@@ -52,6 +52,7 @@ _MASKS = [
     (re.compile(rb"^confplan: [^\n]*", re.M),
      lambda m: re.sub(rb"\d+(?:\.\d+)? (s|MiB)\b", rb"<n> \1", m.group(0))),
     (re.compile(rb'("(?:time_s|peak_mib)": )-?\d+(?:\.\d+)?'), rb"\1<n>"),
+    (re.compile(rb"^(Grounding [^\n]*, )" + _NUMBER + rb"( s\.)$", re.M), rb"\1<t>\2"),
 ]
 
 

@@ -1,0 +1,249 @@
+// Reachability grounding: instantiates a parsed domain over the objects of
+// its problem like Grounder does (same fluent names, action names, laws in
+// string form, normalised initial formula and goal), but only the part that
+// can matter, found by relaxed reachability from the initial states.
+//
+// The reading it keeps sound is the one pddl2al writes: closed world (an atom
+// the initial formula never mentions, and that no derived rule concludes, is
+// false initially), one-of means exactly one, a derived atom holds when the
+// body of one of its rules holds. An atom is "maybe true initially" when the
+// initial formula mentions it anywhere except as a negative conjunct of its
+// top-level conjunction (facts, and the atoms of oneof, or and unknown); its
+// initial value is "known" when every mention is a top-level conjunct of one
+// sign, or when it is not mentioned at all.
+//
+// The exploration is the delete relaxation: from the atoms maybe true
+// initially, an action instance is reached when one disjunct of its
+// precondition has all its positive atoms reached (negative literals are
+// taken to hold), and then its effects, and each conditional effect whose
+// condition can hold so, add their positive atoms; a derived rule adds its
+// head when its body can hold. Bindings are found by joining the positive
+// atoms of a precondition disjunct (and, for an action whose effects are all
+// conditional, of one condition disjunct) with the atoms reached so far,
+// indexed by predicate and argument, so no schema is enumerated over
+// |objects|^arity unless nothing bounds its parameters; types bound them
+// where the domain declares typing, as in Grounder.
+//
+// Why each pruning is safe (S: any state some plan prefix can reach from some
+// initial state, under the real semantics):
+// - Unreached atom, folded to false. The delete relaxation over-approximates:
+//   every atom true in some S was maybe true initially or was added by an
+//   action instance (or conditional effect, or rule) whose positive
+//   conditions were true in an earlier S, hence reached by induction. An
+//   unreached atom is false in every S.
+// - Unreached action instance, dropped. Its precondition needs, in every
+//   disjunct, an atom that is false in every S: it is never executable.
+// - Conditional effect whose condition cannot hold, dropped. Likewise it
+//   never fires.
+// - Static atom, folded to its value. Its initial value is known and the
+//   same in every initial state, and no reached instance deletes it (nor
+//   adds it, when false, which makes it unreached): no step changes it, so it
+//   has that value in every S. Derived atoms are never folded to true, since
+//   their rules decide them.
+// - Action instance left without any effect by the folding, dropped. It
+//   changes nothing in any state, so removing it from a plan leaves a plan.
+// - Folding itself: a law whose condition holds a literal that is false in
+//   every S can never apply and is dropped; a literal true in every S is
+//   dropped from a condition; an effect literal on a constant atom changes
+//   nothing and is dropped from the effect.
+// Kept on purpose: an atom whose initial value is uncertain stays a fluent
+// even when no action changes it; atoms that the goal mentions stay fluents,
+// so a goal that cannot be reached still translates and the planner reports
+// it; when no fluent would remain, the first folded atom stays one.
+//
+// As in Grounder, a binding with a false equality anywhere in its formulas
+// is none, and the laws of a binding come from the same DNF conversion, so a
+// kept action has exactly the laws the full grounding gives it less the
+// folded literals and dropped laws. The grounder rewrites the reader's
+// records in place; the ground problem points into them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "define.h"
+#include "ground_problem.h"
+#include "normalise.h"
+#include "reader.h"
+#include "type_hierarchy.h"
+
+namespace pddl {
+
+// What the pruning did, for a summary line.
+struct GroundingSummary {
+    std::size_t m_atoms_full = 0;       // fluents the full grounding names
+    std::size_t m_actions_full = 0;     // bindings of action schemas the full grounding visits
+    std::size_t m_atoms_reached = 0;    // atoms of declared predicates reached
+    std::size_t m_static_folded = 0;    // reached atoms folded as constants
+    std::size_t m_actions_reached = 0;  // action instances reached in the relaxed exploration
+    std::size_t m_fluents = 0;          // fluents of the ground problem
+    std::size_t m_actions = 0;          // actions of the ground problem
+    double m_seconds = 0.0;             // wall-clock time of the whole grounding
+};
+
+// Ids of ground atoms, or of schema bindings, by key and argument tuple:
+// open addressing over flat arrays, so a lookup allocates nothing.
+class TupleTable {
+public:
+    TupleTable();
+
+    // The id of (key, args[0..n)), made when absent (fresh then says so).
+    int insert(int key, const int* args, int n, bool& fresh);
+    int key(int id) const { return m_key[id]; }
+    const int* args(int id) const { return m_args.data() + m_begin[id]; }
+    int arity(int id) const { return static_cast<int>(m_begin[id + 1] - m_begin[id]); }
+    int size() const { return static_cast<int>(m_key.size()); }
+
+private:
+    static std::uint64_t hash(int key, const int* args, int n);
+    bool same(int id, int key, const int* args, int n) const;
+    void grow();
+
+    std::vector<int> m_key;
+    std::vector<int> m_args;
+    std::vector<std::size_t> m_begin{0};
+    std::vector<std::uint64_t> m_hashes;
+    std::vector<int> m_slots;  // -1 for empty; the size is a power of two
+};
+
+class ReachabilityGrounder {
+public:
+    // reader must hold a parse; an undeclared variable is reported on messages.
+    ReachabilityGrounder(Reader& reader, std::ostream& messages);
+    ReachabilityGrounder(const ReachabilityGrounder&) = delete;
+    ReachabilityGrounder& operator=(const ReachabilityGrounder&) = delete;
+
+    // Runs once. The ground problem points into the reader's formulas.
+    GroundProblem grounding();
+    const GroundingSummary& summary() const { return m_summary; }
+
+private:
+    // An atom of a schema: its predicate and, per argument, an object
+    // (>= 0) or a parameter p (as -1 - p).
+    struct LiftedAtom {
+        int pred;
+        std::vector<int> args;
+    };
+    using Dnf = std::vector<std::vector<int>>;  // terms of lifted atom indices; {} false, {{}} true
+    struct Effect {
+        Dnf condition;
+        std::vector<int> adds, dels;
+    };
+    struct Equality {
+        std::vector<int> args;
+        bool negated;
+    };
+    struct Schema {
+        Structure* structure;
+        bool derived;
+        bool valid = true;  // false after an undeclared variable
+        int params = 0;
+        std::vector<LiftedAtom> atoms;
+        Dnf precondition;                      // the body, for a derived rule
+        Effect direct;                         // condition unused
+        std::vector<Effect> conditional;
+        std::vector<Equality> equalities;
+        std::vector<std::vector<int>> domain;  // qualifying objects per parameter, ascending
+        std::vector<std::vector<char>> in_domain;
+        std::vector<std::pair<Term*, int>> slots;  // variable arguments and their parameter
+        std::vector<int> instances;            // binding ids made
+    };
+    // One join: the atoms that a binding needs reached, in join order.
+    struct Alternative {
+        int schema;
+        std::vector<int> atoms;
+        std::vector<std::size_t> seen;  // reached atoms per predicate of atoms at the last join
+        bool joined = false;
+    };
+
+    void collect_objects();
+    int object_index(const std::string& name);
+    int predicate_index(const std::string* pred);
+    void compile_schema(Structure& s, bool derived);
+    int lifted_atom(Schema& schema, const Formula* atom);
+    Dnf lifted_dnf(Schema& schema, const Formula* f);
+    void collect_effect(Schema& schema, const Formula* f, Effect& effect, bool top);
+    void add_alternatives(int schema);
+    void scan_init();
+    void scan_goal();
+    int ground_atom(const Formula* atom);
+    int new_fact(int key, const int* args, int n, bool& fresh);
+
+    void explore();
+    void join(Alternative& alt, std::size_t depth);
+    void bind_rest(Schema& schema, int param);
+    void binding_found(Schema& schema);
+    int instance_atom(const Schema& schema, int lifted);
+    // A relaxed operator from the scratch lists m_pre_facts, m_add_facts and m_del_facts.
+    void add_op();
+    void propagate();
+    void reach(int fact);
+
+    void classify();
+    bool declared(int atom) const;
+    void emit_laws();
+    void emit_binding(Schema& schema, int binding);
+    bool fold(common::StringList& literals, bool effect) const;
+    void fold_init();
+
+    Reader& m_reader;
+    std::ostream& m_messages;
+    TypeHierarchy m_types;
+    std::vector<const Term*> m_objects;  // the problem's objects, then the domain's constants
+    QuantifierExpansion m_expansion;
+    GroundProblem m_problem;
+    GroundingSummary m_summary;
+
+    // Objects by first mention; names met only in formulas have no terms.
+    std::vector<std::string> m_object_names;
+    std::vector<std::vector<const Term*>> m_object_terms;
+    std::unordered_map<std::string, int> m_object_ids;
+    // Predicates: the declared ones first.
+    std::unordered_map<const std::string*, int> m_pred_ids;
+    std::vector<const std::string*> m_pred_names;
+    std::vector<const TermList*> m_pred_params;  // null for an undeclared predicate
+    std::vector<char> m_pred_derived;
+
+    std::vector<Schema> m_schemas;
+    std::vector<Alternative> m_alternatives;
+
+    // Facts: ground atoms (key = predicate) and bindings (key = predicate
+    // count + schema), one id space.
+    TupleTable m_facts;
+    std::vector<char> m_reached;
+    std::vector<char> m_deleted;
+    std::vector<std::uint8_t> m_init_bits;  // INIT_* of each atom
+    std::vector<char> m_in_goal;
+    std::vector<std::vector<int>> m_watchers;  // ops waiting for each unreached fact
+    std::vector<int> m_queue;
+    // Reached atoms per predicate, and per predicate, argument and object.
+    std::vector<std::vector<int>> m_reached_of;
+    std::vector<std::vector<std::vector<std::vector<int>>>> m_reached_by_arg;
+
+    // Relaxed operators over flat arrays: facts [begin, mid) are added,
+    // [mid, end) deleted when the count of unreached preconditions is zero.
+    std::vector<int> m_op_need;
+    std::vector<std::size_t> m_op_begin;
+    std::vector<std::size_t> m_op_mid;
+    std::vector<std::size_t> m_op_end;
+    std::vector<int> m_op_facts;
+    std::vector<int> m_ready;
+
+    // Scratch of the join and of instantiation.
+    std::vector<int> m_binding;     // object per parameter, -1 while unbound
+    std::vector<int> m_tuple;       // parameters bound by the join, innermost last
+    std::vector<int> m_args;
+    std::vector<int> m_atom_facts;  // fact of each lifted atom of the binding being made
+    std::vector<int> m_pre_facts;
+    std::vector<int> m_add_facts;
+    std::vector<int> m_del_facts;
+
+    std::unordered_map<std::string, bool> m_folded;  // constant atom name -> value
+    const std::string* m_equal = nullptr;
+};
+
+}  // namespace pddl
