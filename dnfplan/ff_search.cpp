@@ -31,9 +31,9 @@ std::unique_ptr<CState> FfSearch::run(CState* init)
 
 void FfSearch::push(CState* cs, RelaxedPlan::Value h, bool preferred)
 {
-    m_open[ALL].push({h, m_age, cs});
+    m_open[ALL].push({h, cs->size(), m_age, cs});
     if (preferred)
-        m_open[PREFERRED].push({h, m_age, cs});
+        m_open[PREFERRED].push({h, cs->size(), m_age, cs});
     ++m_age;
 }
 

@@ -1,14 +1,14 @@
 // Greedy best-first search over belief states on the relaxed-plan heuristic
 // (relaxed_plan.h), with preferred operators.
 //
-// Two open lists are kept, both ordered by heuristic value and then by age:
-// one receives every new successor, the other only the successors reached by
-// a helpful action of their predecessor. Expansions alternate between them,
-// except that each new best value earns the preferred list BOOST turns in a
-// row. Successors are recognised through the planner's table of belief
-// states, as in the designed search, and a belief state is expanded once even
-// when it is queued on both lists. A successor that satisfies the goal ends
-// the search before it is recorded.
+// Two open lists are kept, both ordered by heuristic value, then by the
+// number of members, then by age: one receives every new successor, the other
+// only the successors reached by a helpful action of their predecessor.
+// Expansions alternate between them, except that each new best value earns
+// the preferred list BOOST turns in a row. Successors are recognised through
+// the planner's table of belief states, as in the designed search, and a
+// belief state is expanded once even when it is queued on both lists. A
+// successor that satisfies the goal ends the search before it is recorded.
 //
 // Ownership: the domain, the successor computation, the belief-state table
 // and the heuristic belong to the planner. The open lists point into the
@@ -53,12 +53,21 @@ public:
 private:
     struct Entry {
         RelaxedPlan::Value h;
+        std::size_t size;
         std::uint64_t age;
         CState* cs;
     };
-    // Priority-queue order: answers "a after b".
+    // Priority-queue order, "a after b": a lower value first, then fewer
+    // members (as in the designed search), then the older.
     struct Later {
-        bool operator()(const Entry& a, const Entry& b) const { return a.h != b.h ? a.h > b.h : a.age > b.age; }
+        bool operator()(const Entry& a, const Entry& b) const
+        {
+            if (a.h != b.h)
+                return a.h > b.h;
+            if (a.size != b.size)
+                return a.size > b.size;
+            return a.age > b.age;
+        }
     };
     using OpenList = std::priority_queue<Entry, std::vector<Entry>, Later>;
     enum List { ALL = 0, PREFERRED = 1 };

@@ -156,7 +156,15 @@ RelaxedPlan::Value RelaxedPlan::evaluate(const CState& cs, bool helpful)
     }
     Value total = 0;
     for (const State* s : members) {
-        const Value v = explore(s->get_literals(), helpful);
+        Value v;
+        if (helpful) {
+            v = explore(s->get_literals(), true);
+        } else {
+            auto [it, added] = m_member_values.try_emplace(s, 0);
+            if (added)
+                it->second = explore(s->get_literals(), false);
+            v = it->second;
+        }
         total = m_aggregate == Aggregate::SUM ? total + v : std::max(total, v);
     }
     return total;

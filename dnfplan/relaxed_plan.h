@@ -26,7 +26,10 @@
 //
 // Nothing is allocated per evaluation: counters are copied from their initial
 // values, and "reached" and "marked" are stamps compared with the number of
-// the current exploration.
+// the current exploration. The value of a member depends on its literals
+// only, and members are interned states that never change, so MAX and SUM
+// keep the value of every member explored (one entry per interned state) and
+// explore again only to collect helpful actions.
 #pragma once
 
 #include "domain.h"
@@ -34,6 +37,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace dnf {
@@ -131,6 +135,7 @@ private:
     std::vector<std::uint32_t> m_helpful;
     std::uint32_t m_helpful_round = 0;
     Bitset m_known;  // literals known in every member (JOINT)
+    std::unordered_map<const State*, Value> m_member_values;  // MAX, SUM
 
     long m_evaluations = 0;
 };
