@@ -23,6 +23,8 @@ public:
 
     const std::string& get_name() const { return m_name; }
     const EffectList* get_effects() const { return &m_effects; }
+    const std::vector<LiteralList>& get_execs() const { return m_execs; }
+    const std::vector<LiteralList>& get_imposs() const { return m_imposs; }
 
     void add_exec(const Literals& condition) { m_execs.emplace_back(condition.begin(), condition.end()); }
     void add_imposs(const Literals& condition) { m_imposs.emplace_back(condition.begin(), condition.end()); }

@@ -60,6 +60,13 @@ void write_usage(const char* prog_name)
               << "  --execute-plan FILE\n"
               << "     Execute the actions of the plan file FILE as -e would; a\n"
               << "     name the domain lacks ends the run with status 1.\n"
+              << "  --search greedy|ff\n"
+              << "     greedy (the default): best-first on the number of goal\n"
+              << "     clauses that hold in every state of the belief state.\n"
+              << "     ff: greedy best-first on the length of a relaxed plan\n"
+              << "     (delete effects ignored) from the states of the belief\n"
+              << "     state, preferring the actions that start it; the counts\n"
+              << "     of evaluations and expansions follow the statistics.\n"
               << "  -h, --help\n"
               << "     Print this text.\n"
               << "Standard output is written line by line; when memory runs out\n"
@@ -99,6 +106,14 @@ void read_options(dnf::Planner& planner, int argc, char** argv)
             executes_file = true;
             planner.set_task(common::DOPLAN);
             planner.set_executed_plan_file(argv[i++]);
+        } else if (option == "--search") {
+            const std::string method = i < argc ? argv[i++] : "";
+            if (method == "ff")
+                planner.set_search(dnf::SearchMethod::FF);
+            else if (method == "greedy")
+                planner.set_search(dnf::SearchMethod::GREEDY);
+            else
+                print_usage(argv[0]);
         } else if (option != "-pc" && option != "-ph" && option != "-p" && option != "-o") {
             print_usage(argv[0]);
         }

@@ -27,6 +27,10 @@ bool Planner::main()
     m_domain.build_domain();
     m_domain.build_goal();
     build_init();
+    if (m_task == common::SEARCH && m_search == SearchMethod::FF) {
+        m_relaxed = std::make_unique<RelaxedPlan>(&m_domain, Aggregate::MAX);
+        m_ff = std::make_unique<FfSearch>(&m_domain, &m_progression, &m_cstates, m_relaxed.get());
+    }
     m_timer->end(BUILD_SLOT);
     std::cout << "done.\n" << std::endl;
 
@@ -89,8 +93,16 @@ bool Planner::search()
         write_plan_file(m_init_cstate);
         return true;
     }
-    m_queue.push(&m_init_cstate);
     m_cstates.add_root(&m_init_cstate);
+    if (m_ff) {
+        const std::unique_ptr<CState> goal = m_ff->run(&m_init_cstate);
+        if (goal)
+            report_plan(*goal);
+        else
+            std::cout << "No plan was found." << std::endl;
+        return goal != nullptr;
+    }
+    m_queue.push(&m_init_cstate);
 
     bool found = false;
     while (!found && !m_queue.empty())
@@ -125,14 +137,18 @@ bool Planner::explore_once()
     }
     if (!goal)
         return false;
-
-    std::cout << "Found a plan " << std::endl;
-    if (goal->get_plan_length() <= 9)
-        goal->print_plan();
-    std::cout << std::endl;
-    std::cout << "Length: " << goal->get_plan_length() << std::endl;
-    write_plan_file(*goal);
+    report_plan(*goal);
     return true;
+}
+
+void Planner::report_plan(const CState& goal) const
+{
+    std::cout << "Found a plan " << std::endl;
+    if (goal.get_plan_length() <= 9)
+        goal.print_plan();
+    std::cout << std::endl;
+    std::cout << "Length: " << goal.get_plan_length() << std::endl;
+    write_plan_file(goal);
 }
 
 void Planner::write_plan_file(const CState& goal) const
@@ -213,7 +229,12 @@ void Planner::print_statistics() const
     const int cstates = static_cast<int>(m_cstates.size());
     std::printf("Total states allocated: %d\n", states);
     std::printf("Total cstate(s): %d\n", cstates);
-    std::printf("Total cstate(s) explored %d\n", cstates - static_cast<int>(m_queue.size()));
+    // The relaxed-plan search may queue a belief state twice: it counts expansions.
+    const int explored = m_ff ? static_cast<int>(m_ff->expansions()) : cstates - static_cast<int>(m_queue.size());
+    std::printf("Total cstate(s) explored %d\n", explored);
+    if (m_ff)
+        std::printf("Relaxed plan: %ld evaluation(s), %ld expansion(s), %ld preferred expansion(s)\n",
+                    m_relaxed->evaluations(), m_ff->expansions(), m_ff->preferred_expansions());
     std::fflush(stdout);
 }
 

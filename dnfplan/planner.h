@@ -3,23 +3,29 @@
 // Planner::main builds the problem (the domain's literal table, actions and
 // goal, then the initial belief state in DNF), then either searches for a
 // conformant plan by greedy best-first search over belief states or executes
-// a given action list, and reports statistics.
+// a given action list, and reports statistics. The search is the designed one
+// on the count of goal clauses holding everywhere, or, with SearchMethod::FF,
+// the one on the relaxed-plan heuristic (ff_search.h).
 //
 // Ownership: the reader and the timer are not owned. The planner owns the
 // domain, the state table (every interned state), the table of belief states
 // met by the search (every one of them but the initial belief state, which
-// is a member), and the successor computation. The open list only points
-// into the belief-state table. Everything is released with the planner.
+// is a member), the successor computation and, for SearchMethod::FF, the
+// relaxed-plan heuristic and its search. The open lists only point into the
+// belief-state table. Everything is released with the planner.
 #pragma once
 
 #include "define.h"
 #include "domain.h"
+#include "ff_search.h"
 #include "progression.h"
 #include "reader.h"
+#include "relaxed_plan.h"
 #include "state.h"
 #include "state_table.h"
 #include "timer.h"
 
+#include <memory>
 #include <string>
 
 namespace dnf {
@@ -30,6 +36,10 @@ using common::Timer;
 
 // Timer slots of the run phases.
 enum TimerSlot { READ_SLOT = 0, BUILD_SLOT = 1, SEARCH_SLOT = 2 };
+
+// The search: the designed one, or greedy best-first on the relaxed-plan
+// heuristic with preferred operators.
+enum class SearchMethod { GREEDY, FF };
 
 class Planner {
 public:
@@ -45,6 +55,7 @@ public:
     // The plan file whose actions are executed, in place of names given one
     // by one; its names are checked against the domain before execution.
     void set_executed_plan_file(const std::string& path) { m_executed_plan_file = path; }
+    void set_search(SearchMethod method) { m_search = method; }
 
     // Builds the problem, then searches or executes, then prints statistics.
     bool main();
@@ -60,6 +71,9 @@ private:
     // Expands the best belief state of the open list; true when a successor
     // satisfies the goal (the plan is then printed).
     bool explore_once();
+    // Prints the plan that reaches goal, a successor found by a search, and
+    // writes the plan file.
+    void report_plan(const CState& goal) const;
     // Applies the actions of the given plan one by one, printing every belief
     // state; false when it stops at an unknown or inexecutable action.
     bool execute();
@@ -70,6 +84,7 @@ private:
     void write_plan_file(const CState& goal) const;
 
     Task m_task = common::SEARCH;
+    SearchMethod m_search = SearchMethod::GREEDY;
     RawPlan m_plan;
     std::string m_plan_file;
     std::string m_executed_plan_file;
@@ -82,6 +97,8 @@ private:
     CState m_init_cstate;
     PriorityCStateQueue m_queue;
     int m_maxhvalue = -1;  // highest h-value reported by the search
+    std::unique_ptr<RelaxedPlan> m_relaxed;  // SearchMethod::FF only
+    std::unique_ptr<FfSearch> m_ff;          // likewise
 };
 
 }  // namespace dnf

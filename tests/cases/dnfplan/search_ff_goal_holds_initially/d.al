@@ -1,0 +1,4 @@
+fluent a, b;
+go causes b;
+initially a | b, a;
+goal a;
