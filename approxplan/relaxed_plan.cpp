@@ -82,7 +82,6 @@ void RelaxedPlan::add_operator(std::span<const Fact> pre, std::span<const Litera
 
 int RelaxedPlan::evaluate(const LiteralBits& literals, bool helpful)
 {
-    ++m_explorations;
     if (++m_epoch == 0) {
         // The stamps wrapped around: clear them so that no old entry looks current.
         std::fill(m_stamp.begin(), m_stamp.end(), 0);
@@ -200,20 +199,20 @@ void RelaxedPlan::need(Fact f)
 
 int RelaxedPlan::evaluate(std::span<State* const> members)
 {
-    int value = 0;
+    std::int64_t value = 0;
     for (State* s : members) {
         const std::size_t serial = s->get_serial();
         if (serial >= m_member_value.size())
             m_member_value.resize(std::max<std::size_t>(serial + 1, m_member_value.size() * 2), -1);
         int& cached = m_member_value[serial];
-        if (cached == -1) {
+        if (cached == -1)
             cached = evaluate(*s->get_literals());
-        }
         if (cached == DEAD_END)
             return DEAD_END;
         value += cached;
     }
-    return value;
+    // A sum too large for an int stays below DEAD_END.
+    return static_cast<int>(std::min<std::int64_t>(value, DEAD_END - 1));
 }
 
 void RelaxedPlan::collect_helpful(std::span<State* const> members)

@@ -20,8 +20,9 @@
 // reach the goal, and the sum still falls when one member of many gets closer
 // (measured against the largest value and against one relaxed plan from the
 // literals common to all members, it solves the most). A member that cannot
-// reach the goal even relaxed makes the belief state a dead end. Member values are cached by state serial, since
-// interned states recur in many belief states.
+// reach the goal even relaxed makes the belief state a dead end. Member values
+// are cached by state serial, since interned states recur in many belief
+// states. The helpful actions of a belief state are the union of its members'.
 //
 // All arrays are built once; an evaluation allocates nothing, except that the
 // member cache grows with the states made.
@@ -44,14 +45,14 @@ class RelaxedPlan {
 public:
     static constexpr int DEAD_END = std::numeric_limits<int>::max();
 
-    // Builds the operators over literal_count literals. actions and goal must
-    // outlive the heuristic; action indices are positions in actions.
+    // Builds the operators over literal_count literals; keeps no reference to
+    // its arguments. Action indices are positions in actions.
     RelaxedPlan(const ActionList& actions, const StaticLaws& statics, std::size_t literal_count,
                 const Literals& goal);
 
     // The relaxed plan length from the literals of one state, or DEAD_END.
-    // With helpful set, the actions of its first layer are added to the
-    // helpful set (see helpful()).
+    // With helpful set, the actions of its first layer join the helpful
+    // actions that is_helpful reads.
     int evaluate(const LiteralBits& literals, bool helpful = false);
     // The value of a belief state with these members, or DEAD_END.
     int evaluate(std::span<State* const> members);
@@ -59,9 +60,6 @@ public:
     // members. Read them with is_helpful until the next call.
     void collect_helpful(std::span<State* const> members);
     bool is_helpful(std::size_t action) const { return m_helpful_mark[action] == m_helpful_epoch; }
-
-    // Relaxed explorations run so far, one per member state not in the cache.
-    std::uint64_t explorations() const { return m_explorations; }
 
 private:
     using Fact = std::uint32_t;
@@ -117,7 +115,6 @@ private:
     std::uint32_t m_helpful_epoch = 0;
 
     std::vector<int> m_member_value;         // by state serial; -1 when not yet computed
-    std::uint64_t m_explorations = 0;
 };
 
 }  // namespace approx
