@@ -32,6 +32,8 @@ public:
     // Arranges the effects added so far; runs once, after the last add_effect.
     void index_effects();
     const EffectIndex& effect_index() const { return m_effect_index; }
+    // The executability conditions, in the order of their laws.
+    const std::vector<std::vector<Literal>>& exec_lists() const { return m_exec_lists; }
 
     // Every impossibility condition has a literal known false in s, and some
     // executability condition (if there is any) is included in s.

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "define.h"
@@ -25,6 +27,19 @@ public:
     // to possible when no literal of its body is known false in old. The
     // three word arrays cover every literal of the effects.
     void apply(const Word* old, Word* next, Word* possible) const;
+
+    // Calls f(body, head) for every effect, as spans of literals; the effects
+    // with an empty body come first, as one call with all their heads.
+    template <class F>
+    void for_each_effect(F&& f) const
+    {
+        if (!m_unconditional.empty())
+            f(std::span<const Literal>(), std::span<const Literal>(m_unconditional));
+        for (const std::vector<Span>* spans : {&m_single, &m_general})
+            for (const Span& s : *spans)
+                f(std::span<const Literal>(m_literals.data() + s.body, s.head - s.body),
+                  std::span<const Literal>(m_literals.data() + s.head, s.end - s.head));
+    }
 
 private:
     // An effect: body literals m_literals[body, head), head literals [head, end).

@@ -64,6 +64,13 @@ void write_usage(const char* prog_name)
               << "     Execute the actions of the plan file FILE as -e would; a\n"
               << "     line is (schema object ...) or a ground name. A name the\n"
               << "     problem lacks ends the run with status 1.\n"
+              << "  --search greedy|ff\n"
+              << "     The search for a plan: greedy (the default) orders belief\n"
+              << "     states by the goal literals known in their first member;\n"
+              << "     ff by the summed relaxed-plan lengths of their members,\n"
+              << "     also trying the successors of helpful actions first. ff\n"
+              << "     prints the numbers of heuristic evaluations, expansions\n"
+              << "     and preferred expansions after the run.\n"
               << "  -h, --help\n"
               << "     Print this text.\n"
               << "Standard output is written line by line; when memory runs out\n"
@@ -73,14 +80,15 @@ void write_usage(const char* prog_name)
 }
 
 // Reads the options after the input file name (argv[1]); a bad command line
-// prints the usage text and exits. After -e every word but -pc and -ph is an
-// action name.
+// (also an unknown or second --search) prints the usage text and exits.
+// After -e every word but -pc and -ph is an action name.
 approx::RunOptions read_options(int argc, char* argv[])
 {
     approx::RunOptions options;
     bool collecting = false;
     bool semantics_given = false;
     bool plan_given = false;
+    bool search_given = false;
     for (int i = 2; i < argc; i++) {
         const std::string word = argv[i];
         if (word == "-pc" || word == "-ph") {
@@ -90,9 +98,17 @@ approx::RunOptions read_options(int argc, char* argv[])
             collecting = false;
             semantics_given = true;
         }
-        else if (!collecting && (word == "--plan-file" || word == "--execute-plan")) {
+        else if (!collecting && (word == "--plan-file" || word == "--execute-plan" || word == "--search")) {
             if (i + 1 == argc)
                 print_usage(argv[0]);
+            if (word == "--search") {
+                const std::string method = argv[++i];
+                if (search_given || (method != "greedy" && method != "ff"))
+                    print_usage(argv[0]);
+                options.m_search = method == "ff" ? approx::SearchMethod::FF : approx::SearchMethod::GREEDY;
+                search_given = true;
+                continue;
+            }
             if (word == "--plan-file") {
                 options.m_plan_file = argv[++i];
                 continue;

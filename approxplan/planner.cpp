@@ -6,6 +6,7 @@
 
 #include "dnf.h"
 #include "exit_status.h"
+#include "ff_search.h"
 #include "laws.h"
 #include "plan_file.h"
 
@@ -121,6 +122,15 @@ State* Planner::store(const LiteralBits& bits)
 
 void Planner::main()
 {
+    if (m_options.m_task == common::SEARCH && m_options.m_search == SearchMethod::FF) {
+        // The counts follow the output of the planner's own search.
+        FfSearch ff(*this);
+        ff.run();
+        std::printf("\n");
+        ff.print_statistics();
+        std::fflush(stdout);
+        return;
+    }
     if (m_options.m_task == common::SEARCH) {
         search();
     } else {

@@ -27,6 +27,10 @@
 
 namespace approx {
 
+// The search that looks for a plan: the goal-count best-first search, or the
+// relaxed-plan search of ff_search.h.
+enum class SearchMethod { GREEDY, FF };
+
 // What the command line asks of a run.
 struct RunOptions {
     common::Semantics m_semantics = common::PC;
@@ -35,6 +39,7 @@ struct RunOptions {
     bool m_complete_init = false;  // -c: the closed world completes the initial state
     std::string m_plan_file;           // --plan-file: where the plan found is written
     std::string m_executed_plan_file;  // --execute-plan: the plan file executed in place of -e
+    SearchMethod m_search = SearchMethod::GREEDY;  // --search
 };
 
 class Planner {
@@ -56,8 +61,14 @@ public:
     const LiteralTable& literal_table() const { return m_literal_table; }
     const Literals& goal() const { return m_goal; }
     const Literals& closed_goal() const { return m_closed_goal; }
+    const ActionList& actions() const { return m_actions; }
+    const StaticLaws& static_laws() const { return m_statics; }
 
 private:
+    // The relaxed-plan search reads the problem and uses the planner's
+    // successor function, tables and pools as the planner's own search does.
+    friend class FfSearch;
+
     // The initial literal sets: the DNF of the initial formula, with -c each
     // one-of split into its cases and the closed world's false fluents added.
     common::StringList2 build_init(const pddl::GroundProblem& problem) const;
