@@ -11,7 +11,8 @@ namespace confplan {
 
 namespace {
 
-constexpr std::array<const char*, 3> METHOD_NAMES = {"exact", "approx-ph", "approx-pc"};
+constexpr std::array<const char*, 6> METHOD_NAMES = {"exact",    "approx-ph",    "approx-pc",
+                                                     "exact-ff", "approx-ph-ff", "approx-pc-ff"};
 
 }  // namespace
 
@@ -32,10 +33,20 @@ int method_weight(Method method)
 {
     switch (method) {
     case Method::EXACT: return 2;
-    case Method::APPROX_PH: return 1;
-    case Method::APPROX_PC: return 0;
+    case Method::APPROX_PH:
+    case Method::EXACT_FF:
+    case Method::APPROX_PH_FF: return 1;
+    case Method::APPROX_PC:
+    case Method::APPROX_PC_FF: return 0;
     }
     return 0;
+}
+
+bool is_exact(Method method) { return method == Method::EXACT || method == Method::EXACT_FF; }
+
+bool uses_ff(Method method)
+{
+    return method == Method::EXACT_FF || method == Method::APPROX_PH_FF || method == Method::APPROX_PC_FF;
 }
 
 const char* outcome_name(Outcome outcome)

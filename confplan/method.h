@@ -1,9 +1,12 @@
 // The methods of the portfolio and how a finished run of a planner is read:
-//   exact      pddl2al's translation searched by dnfplan (complete);
-//   approx-ph  approxplan -ph -c (possible-hold approximation);
-//   approx-pc  approxplan -pc -c (possible-change approximation).
-// All three read a conformant problem in the standard way: one-of means
-// exactly one, and atoms the initial state does not mention are false.
+//   exact         pddl2al's translation searched by dnfplan (complete);
+//   approx-ph     approxplan -ph -c (possible-hold approximation);
+//   approx-pc     approxplan -pc -c (possible-change approximation);
+//   exact-ff, approx-ph-ff, approx-pc-ff
+//                 the same with --search ff, greedy best-first on a relaxed
+//                 plan with helpful actions.
+// All read a conformant problem in the standard way: one-of means exactly
+// one, and atoms the initial state does not mention are false.
 #pragma once
 
 #include <string>
@@ -13,16 +16,21 @@
 
 namespace confplan {
 
-enum class Method { EXACT, APPROX_PH, APPROX_PC };
+enum class Method { EXACT, APPROX_PH, APPROX_PC, EXACT_FF, APPROX_PH_FF, APPROX_PC_FF };
 
 // The default schedule, in order of start.
-inline const std::vector<Method> SCHEDULE = {Method::EXACT, Method::APPROX_PH, Method::APPROX_PC};
+inline const std::vector<Method> SCHEDULE = {Method::EXACT,        Method::APPROX_PH, Method::EXACT_FF,
+                                             Method::APPROX_PH_FF, Method::APPROX_PC, Method::APPROX_PC_FF};
 
 const char* method_name(Method method);
 bool parse_method(const std::string& name, Method& method);
 // Weight of a method in the time split when methods must wait for a core;
 // 0: it only gets the time that the others leave.
 int method_weight(Method method);
+// Whether the method searches pddl2al's translation with dnfplan.
+bool is_exact(Method method);
+// Whether the method searches with --search ff.
+bool uses_ff(Method method);
 
 enum class Outcome { NOT_RUN, PLAN, UNSOLVABLE, NO_PLAN, TIME_OUT, MEMORY_OUT, ERROR, CRASH, STOPPED, INVALID };
 

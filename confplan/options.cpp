@@ -81,7 +81,8 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error)
             } else if (parse_method(text, method)) {
                 options.methods = {method};
             } else {
-                error = "unknown method \"" + text + "\"; use portfolio, approx-pc, approx-ph or exact";
+                error = "unknown method \"" + text +
+                        "\"; use portfolio, exact, approx-ph, approx-pc, exact-ff, approx-ph-ff or approx-pc-ff";
                 return false;
             }
         } else if (word.size() > 1 && word[0] == '-') {
@@ -129,7 +130,7 @@ void write_help(const char* prog_name)
         << "  --time-limit SECONDS  limit of the whole run (default: none)\n"
         << "  --memory-limit MIB    memory limit, shared by the methods running at once\n"
         << "  --jobs N              methods run at once (default: the number of cores)\n"
-        << "  --method M            portfolio (default), exact, approx-ph or approx-pc\n"
+        << "  --method M            portfolio (default), or one method of those below\n"
         << "  --json FILE           write a record of the run for scripts\n"
         << "  --quiet               print only errors on standard error\n"
         << "  --validate            check the plan file PLAN and print the verdict\n"
@@ -141,6 +142,11 @@ void write_help(const char* prog_name)
         << "  exact      pddl2al's translation searched by dnfplan (a complete search)\n"
         << "  approx-ph  approxplan -ph -c (the possible-hold approximation)\n"
         << "  approx-pc  approxplan -pc -c (the possible-change approximation)\n"
+        << "  exact-ff, approx-ph-ff, approx-pc-ff\n"
+        << "             the same with --search ff (relaxed-plan guidance)\n"
+        << "  The portfolio runs them in this order: exact, approx-ph, exact-ff,\n"
+        << "  approx-ph-ff, approx-pc, approx-pc-ff, up to --jobs at once; with a\n"
+        << "  time limit, methods that start while others wait share the time.\n"
         << "\n"
         << "EXIT STATUS:\n"
         << "  0 plan found and validated (--validate: the plan is valid)\n"

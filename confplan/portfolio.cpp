@@ -57,6 +57,10 @@ Status Portfolio::run()
         start_waiting();
         if (std::all_of(m_runs.begin(), m_runs.end(), [](const Run& r) { return r.stage == Stage::DONE; }))
             break;
+        // A method can end as it starts (its translation failed before): then
+        // the next one starts at once rather than after a wait.
+        if (std::none_of(m_runs.begin(), m_runs.end(), [this](const Run& r) { return active(r); }))
+            continue;
         double wake = std::min(m_next_progress, m_deadline);
         for (const Run& r : m_runs)
             if (r.stage == Stage::SEARCHING || r.stage == Stage::VALIDATING || r.stage == Stage::TRANSLATING)
@@ -133,7 +137,7 @@ void Portfolio::start(Run& run, double slice)
     run.started = now();
     run.deadline = run.started + slice;
     m_log.info("started " + std::string(method_name(run.method)) + limits_text(slice, child_memory()));
-    if (run.method != Method::EXACT) {
+    if (!is_exact(run.method)) {
         start_search(run);
         return;
     }
@@ -151,12 +155,20 @@ void Portfolio::start(Run& run, double slice)
 void Portfolio::start_search(Run& run)
 {
     run.stage = Stage::SEARCHING;
-    if (run.method == Method::EXACT)
-        launch(run, m_programs.dnfplan, {m_translation, "--plan-file", "plan"}, "dnfplan", run.deadline);
+    std::vector<std::string> args;
+    if (is_exact(run.method))
+        args = {m_translation, "--plan-file", "plan"};
     else
-        launch(run, m_programs.approxplan,
-               {m_problem, run.method == Method::APPROX_PC ? "-pc" : "-ph", "-c", "--plan-file", "plan"},
-               "approxplan", run.deadline);
+        args = {m_problem, run.method == Method::APPROX_PC || run.method == Method::APPROX_PC_FF ? "-pc" : "-ph", "-c",
+                "--plan-file", "plan"};
+    if (uses_ff(run.method)) {
+        args.push_back("--search");
+        args.push_back("ff");
+    }
+    if (is_exact(run.method))
+        launch(run, m_programs.dnfplan, args, "dnfplan", run.deadline);
+    else
+        launch(run, m_programs.approxplan, args, "approxplan", run.deadline);
 }
 
 bool Portfolio::launch(Run& run, const std::string& program, const std::vector<std::string>& args,
@@ -269,8 +281,10 @@ void Portfolio::search_ended(Run& run)
     const std::string plan_path = run.dir + "/plan";
     std::string message;
     Outcome outcome = read_outcome(run.child, m_options.memory_limit > 0, plan_path, message);
-    if (outcome == Outcome::NO_PLAN && run.method == Method::EXACT && !m_options.derived)
-        outcome = Outcome::UNSOLVABLE;  // the search of the exact method is complete
+    // Both searches of the translation are complete: they prune nothing but
+    // belief states already seen.
+    if (outcome == Outcome::NO_PLAN && is_exact(run.method) && !m_options.derived)
+        outcome = Outcome::UNSOLVABLE;
     if (outcome != Outcome::PLAN) {
         finish(run, outcome, message);
         return;
@@ -279,7 +293,7 @@ void Portfolio::search_ended(Run& run)
     common::read_plan_file(plan_path, steps);
     run.plan.clear();
     for (const common::PlanStep& step : steps) {
-        std::string form = run.method == Method::EXACT ? m_map.form(step.text) : normal_form(step.text);
+        std::string form = is_exact(run.method) ? m_map.form(step.text) : normal_form(step.text);
         if (form.empty()) {
             finish(run, Outcome::CRASH, "the plan names " + step.text + ", which the translation lacks");
             return;
