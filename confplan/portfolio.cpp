@@ -126,9 +126,7 @@ void Portfolio::start_waiting()
             r->stage = Stage::DONE;  // the time ran out before its turn
             continue;
         }
-        const int weight = std::max(method_weight(r->method), 1);
-        const double slice = waiting_weight > 0 ? remaining * weight / (weight + waiting_weight) : remaining;
-        start(*r, slice);
+        start(*r, time_share(remaining, method_weight(r->method), waiting_weight));
     }
 }
 
@@ -389,6 +387,12 @@ void Portfolio::report_progress()
         m_log.info(std::string(method_name(r.method)) + ": " + doing + ", " + seconds_text(t - r.started) + " s, " +
                    mib_text(child->memory_mib()));
     }
+}
+
+double time_share(double remaining, int weight, int waiting_weight)
+{
+    const int own = std::max(weight, 1);
+    return waiting_weight > 0 ? remaining * own / (own + waiting_weight) : remaining;
 }
 
 Status Portfolio::status() const

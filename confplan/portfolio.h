@@ -109,6 +109,11 @@ private:
     Run* m_winner = nullptr;
 };
 
+// The time a method of `weight` gets when it starts with `remaining` seconds
+// left and methods of total weight `waiting_weight` still wait for a core: a
+// share by weight, where a weight of 0 counts as 1 for the method itself.
+double time_share(double remaining, int weight, int waiting_weight);
+
 // Seconds between progress lines for a running child.
 constexpr double PROGRESS_INTERVAL = 10.0;
 
