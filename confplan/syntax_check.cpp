@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <iostream>
-#include <regex>
 
 #include "child.h"
 #include "reader.h"
@@ -43,14 +42,19 @@ bool syntax_check(const PlanningInput& input, const std::string& path, const std
         notices = text;
         return true;
     }
-    // "ERROR: syntax error at symbol "x" on line 12", line of the rewritten file.
-    static const std::regex located(R"(^(?:SCANNER )?ERROR: (.*) on line (\d+)\s*$)");
+    // The last line, "ERROR: syntax error at symbol "x" on line 12" (maybe
+    // after "SCANNER "), names a line of the rewritten file.
     while (!text.empty() && text.back() == '\n')
         text.pop_back();
-    const std::string last = text.substr(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
-    std::smatch match;
-    if (std::regex_match(last, match, located))
-        error = {input.origin(std::stoi(match[2].str())), match[1].str()};
+    std::string last = text.substr(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
+    if (last.starts_with("SCANNER "))
+        last.erase(0, 8);
+    const std::size_t at = last.rfind(" on line ");
+    const std::string number = at == std::string::npos ? "" : last.substr(at + 9);
+    const bool located = last.starts_with("ERROR: ") && !number.empty() && number.size() < 10 &&
+                         number.find_first_not_of("0123456789") == std::string::npos;
+    if (located)
+        error = {input.origin(std::stoi(number)), last.substr(7, at - 7)};
     else
         error = {input.origin(0), last.empty() ? "the parse failed" : last};
     return false;
