@@ -6,7 +6,7 @@
 // only the successors reached by a helpful action of their predecessor.
 // Expansions alternate between them, except that each new best value earns
 // the preferred list BOOST turns in a row. Successors are recognised through
-// the planner's table of belief states, as in the designed search, and a
+// the planner's table of belief states, as in the default search, and a
 // belief state is expanded once even when it is queued on both lists. A
 // successor that satisfies the goal ends the search before it is recorded.
 //
@@ -58,7 +58,7 @@ private:
         CState* cs;
     };
     // Priority-queue order, "a after b": a lower value first, then fewer
-    // members (as in the designed search), then the older.
+    // members (as in the default search), then the older.
     struct Later {
         bool operator()(const Entry& a, const Entry& b) const
         {

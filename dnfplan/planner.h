@@ -3,7 +3,7 @@
 // Planner::main builds the problem (the domain's literal table, actions and
 // goal, then the initial belief state in DNF), then either searches for a
 // conformant plan by greedy best-first search over belief states or executes
-// a given action list, and reports statistics. The search is the designed one
+// a given action list, and reports statistics. The search is the default greedy one
 // on the count of goal clauses holding everywhere, or, with SearchMethod::FF,
 // the one on the relaxed-plan heuristic (ff_search.h).
 //
@@ -37,7 +37,7 @@ using common::Timer;
 // Timer slots of the run phases.
 enum TimerSlot { READ_SLOT = 0, BUILD_SLOT = 1, SEARCH_SLOT = 2 };
 
-// The search: the designed one, or greedy best-first on the relaxed-plan
+// The search: the default greedy one, or greedy best-first on the relaxed-plan
 // heuristic with preferred operators.
 enum class SearchMethod { GREEDY, FF };
 
