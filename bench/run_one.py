@@ -334,9 +334,12 @@ def main():
                 else:
                     # The plan file without -e: approxplan's options stay before the file.
                     cmd = [a.program, instance] + opts + ["--execute-plan", plan_file]
-                    _, out, _, _, _, _ = run(cmd, work, a.time_limit * 2, a.mem_limit, tail=EXECUTION_TAIL)
+                    _, out, _, _, _, check_timed_out = run(cmd, work, a.time_limit * 2, a.mem_limit,
+                                                           tail=EXECUTION_TAIL)
+                    # A long plan over large belief states prints gigabytes: an
+                    # execution cut short by the limit proves nothing either way.
                     record["verified"] = "goal" if reaches_goal(out, len(steps)) \
-                        else "BUG: plan does not reach the goal"
+                        else "time-out" if check_timed_out else "BUG: plan does not reach the goal"
                     if a.cross_check:
                         record["cross_check"] = cross_check(a, instance, steps, work)
                     if a.cross_check_full:

@@ -32,9 +32,9 @@ PAIRS = [("approxplan -pc -c", "pddl2al+dnfplan", "standard"),
          ("approxplan -ph -c", "pddl2al+dnfplan", "standard"),
          ("approxplan -pc -c", "approxplan -ph -c", "standard"),
          ("approxplan -pc -c", "dnfplan", "families"),
-         ("confplan", "pddl2al+dnfplan", "standard"),
-         ("confplan", "approxplan -ph -c", "standard"),
-         ("confplan", "approxplan -pc -c", "standard"),
+         ("confplan --jobs 2", "pddl2al+dnfplan", "standard"),
+         ("confplan --jobs 2", "approxplan -ph -c", "standard"),
+         ("confplan --jobs 2", "approxplan -pc -c", "standard"),
          ("pddl2al-full+dnfplan", "pddl2al+dnfplan", "standard")]
 
 FIELDS = ["family", "size", "instance", "planner", "options", "result", "plan_length",
