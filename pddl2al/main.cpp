@@ -12,22 +12,16 @@
 
 namespace {
 
-[[noreturn]] void usage(const char* prog_name)
+// The usage text on standard output.
+void write_usage(const char* prog_name)
 {
     std::cout << "USAGE:\n"
-              << "  " << prog_name << " [--full-grounding] [-v] input_domain\n"
+              << "  " << prog_name << " input_domain\n"
               << "  " << prog_name << " --plan-to-pddl TRANSLATION PLAN\n"
               << "\n"
               << "  Translate a conformant planning problem written in PDDL\n"
               << "  (the domain followed by the problem, in one file) into\n"
               << "  the action language and print it on standard output.\n"
-              << "  Only the atoms and actions that relaxed reachability from\n"
-              << "  the initial states keeps are grounded, and atoms that never\n"
-              << "  change are folded into the laws.\n"
-              << "OPTIONS:\n"
-              << "  --full-grounding  ground every binding of every action and\n"
-              << "                    atom instead (a larger translation)\n"
-              << "  -v                print a grounding summary on standard error\n"
               << "EXAMPLES:\n"
               << "  " << prog_name << " bomb.pddl > bomb.al\n"
               << "     Translate bomb.pddl; \"dnfplan bomb.al\" then searches\n"
@@ -36,8 +30,32 @@ namespace {
               << "     Print the plan file bomb.plan of the translation bomb.al\n"
               << "     (as dnfplan --plan-file writes it) as a PDDL plan file.\n"
               << "\n";
+}
+
+// The usage text, exit status 1: the answer to a bad command line.
+[[noreturn]] void usage(const char* prog_name)
+{
+    write_usage(prog_name);
     std::cout.flush();
     std::exit(common::EXIT_INPUT_ERROR);
+}
+
+// The usage text and the options beyond it, exit status 0.
+[[noreturn]] void help(const char* prog_name)
+{
+    write_usage(prog_name);
+    std::cout << "OPTIONS (before input_domain):\n"
+              << "  --full-grounding\n"
+              << "     Ground every binding of every action and atom. Without it,\n"
+              << "     only the atoms and actions that relaxed reachability from\n"
+              << "     the initial states keeps are grounded, and atoms that never\n"
+              << "     change are folded into the laws.\n"
+              << "  -v\n"
+              << "     Print a grounding summary on standard error.\n"
+              << "  -h, --help\n"
+              << "     Print this text.\n";
+    std::cout.flush();
+    std::exit(common::EXIT_OK);
 }
 
 }  // namespace
@@ -48,6 +66,8 @@ int main(int argc, char* argv[])
         al::plan_to_pddl(argv[2], argv[3], std::cout);
         return common::EXIT_OK;
     }
+    if (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help"))
+        help(argv[0]);
     bool full_grounding = false;
     bool verbose = false;
     int arg = 1;
