@@ -17,7 +17,6 @@ void write_usage(const char* prog_name)
 {
     std::cout << "USAGE:\n"
               << "  " << prog_name << " input_domain\n"
-              << "  " << prog_name << " --plan-to-pddl TRANSLATION PLAN\n"
               << "\n"
               << "  Translate a conformant planning problem written in PDDL\n"
               << "  (the domain followed by the problem, in one file) into\n"
@@ -26,9 +25,6 @@ void write_usage(const char* prog_name)
               << "  " << prog_name << " bomb.pddl > bomb.al\n"
               << "     Translate bomb.pddl; \"dnfplan bomb.al\" then searches\n"
               << "     for a conformant plan of the same problem.\n"
-              << "  " << prog_name << " --plan-to-pddl bomb.al bomb.plan\n"
-              << "     Print the plan file bomb.plan of the translation bomb.al\n"
-              << "     (as dnfplan --plan-file writes it) as a PDDL plan file.\n"
               << "\n";
 }
 
@@ -44,7 +40,11 @@ void write_usage(const char* prog_name)
 [[noreturn]] void help(const char* prog_name)
 {
     write_usage(prog_name);
-    std::cout << "OPTIONS (before input_domain):\n"
+    std::cout << "MORE:\n"
+              << "  " << prog_name << " --plan-to-pddl TRANSLATION PLAN\n"
+              << "     Print the plan file PLAN of the translation TRANSLATION\n"
+              << "     (as dnfplan --plan-file writes it) as a PDDL plan file.\n"
+              << "OPTIONS (before input_domain):\n"
               << "  --full-grounding\n"
               << "     Ground every binding of every action and atom. Without it,\n"
               << "     only the atoms and actions that relaxed reachability from\n"
