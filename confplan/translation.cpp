@@ -1,32 +1,24 @@
 #include "translation.h"
 
 #include <cctype>
-#include <fstream>
 #include <sstream>
+
+#include "translation_declarations.h"
 
 namespace confplan {
 
 bool Translation::read(const std::string& path)
 {
-    std::ifstream in(path);
-    if (!in)
+    common::TranslationDeclarations declarations;
+    if (!common::read_translation_declarations(path, declarations))
         return false;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.starts_with("fluent ")) {
-            ++m_fluents;
-        } else if (line.starts_with("action ")) {
-            const std::size_t end = line.find(';');
-            const std::size_t comment = line.find('%');
-            if (end == std::string::npos || comment == std::string::npos)
-                continue;
-            const std::string identifier = line.substr(7, end - 7);
-            const std::string form = normal_form(line.substr(comment + 1));
-            m_to_form[identifier] = form;
-            m_to_identifier[form] = identifier;
-        }
+    m_fluents = declarations.fluents;
+    for (const auto& [identifier, written] : declarations.actions) {
+        const std::string form = normal_form(written);
+        m_to_form[identifier] = form;
+        m_to_identifier[form] = identifier;
     }
-    return !in.bad();
+    return true;
 }
 
 std::string Translation::form(const std::string& identifier) const

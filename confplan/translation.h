@@ -1,7 +1,6 @@
 // What the run needs of pddl2al's translation: its size, and the two-way map
-// between the translation's action identifiers and their PDDL forms, which
-// every action declaration carries in its comment:
-//     action go_down_e0_f1_f0;  % (go-down e0 f1 f0)
+// between the translation's action identifiers and their PDDL forms, read
+// from the action declarations (common/translation_declarations.h).
 #pragma once
 
 #include <cstddef>

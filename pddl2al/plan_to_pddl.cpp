@@ -1,43 +1,20 @@
 #include "plan_to_pddl.h"
 
-#include <fstream>
 #include <map>
 #include <vector>
 
+#include "translation_declarations.h"
 #include "exit_status.h"
 #include "plan_file.h"
 
 namespace al {
 
-namespace {
-
-// Identifier -> PDDL form, from the "action ID;  % FORM" lines of a translation.
-std::map<std::string, std::string> declared_forms(const std::string& translation_path)
-{
-    std::ifstream in(translation_path);
-    if (!in)
-        common::fail_plan_file_unreadable(translation_path);
-    std::map<std::string, std::string> forms;
-    const std::string declaration = "action ";
-    const std::string separator = ";  % ";
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.compare(0, declaration.size(), declaration) != 0)
-            continue;
-        const auto end = line.find(separator);
-        if (end == std::string::npos)
-            continue;
-        forms.emplace(line.substr(declaration.size(), end - declaration.size()),
-                      line.substr(end + separator.size()));
-    }
-    return forms;
-}
-
-}  // namespace
-
 void plan_to_pddl(const std::string& translation_path, const std::string& plan_path, std::ostream& out)
 {
-    const std::map<std::string, std::string> forms = declared_forms(translation_path);
+    common::TranslationDeclarations declarations;
+    if (!common::read_translation_declarations(translation_path, declarations))
+        common::fail_plan_file_unreadable(translation_path);
+    const std::map<std::string, std::string> forms(declarations.actions.begin(), declarations.actions.end());
     std::vector<common::PlanStep> steps;
     if (!common::read_plan_file(plan_path, steps))
         common::fail_plan_file_unreadable(plan_path);
