@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <chrono>
@@ -49,6 +50,14 @@ double now()
 {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+Limits Limits::until(double deadline, std::size_t memory_mib)
+{
+    Limits limits;
+    limits.seconds = std::isfinite(deadline) ? std::max(deadline - now(), 0.01) : 0;
+    limits.memory_mib = memory_mib;
+    return limits;
 }
 
 bool Child::start(const std::string& program, const std::vector<std::string>& args, const std::string& dir,

@@ -19,6 +19,10 @@ double now();
 struct Limits {
     double seconds = 0;        // CPU-time limit; 0: none
     std::size_t memory_mib = 0;  // address-space limit; 0: none
+
+    // The limits of a child that must end by `deadline` (on now()'s clock,
+    // infinite for none); a deadline already past still limits.
+    static Limits until(double deadline, std::size_t memory_mib);
 };
 
 class Child {

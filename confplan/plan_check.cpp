@@ -75,15 +75,13 @@ Status check_plan_file(const Options& options, const Programs& programs, const s
 
     const double deadline =
         options.time_limit > 0 ? now() + options.time_limit : std::numeric_limits<double>::infinity();
-    Limits limits;
-    limits.memory_mib = options.memory_limit;
-    limits.seconds = options.time_limit;
     const std::string problem = scratch + "/problem.pddl";
     std::string error;
 
     Child translator;
     if (!derived) {
-        if (!translator.start(programs.pddl2al, {problem}, scratch, "pddl2al", limits, error)) {
+        if (!translator.start(programs.pddl2al, {problem}, scratch, "pddl2al",
+                              Limits::until(deadline, options.memory_limit), error)) {
             log.error(error);
             return INTERNAL_ERROR;
         }
@@ -97,9 +95,8 @@ Status check_plan_file(const Options& options, const Programs& programs, const s
         record.atoms = static_cast<long>(translation.fluent_count());
         record.actions = static_cast<long>(translation.action_count());
         executed = write_translated_plan(translation, forms, plan);
-        limits.seconds = std::isfinite(deadline) ? std::max(deadline - now(), 0.0) : 0;
         if (!execution.start(programs.dnfplan, {translator.stdout_path(), "--execute-plan", plan}, scratch,
-                             "execute", limits, error)) {
+                             "execute", Limits::until(deadline, options.memory_limit), error)) {
             log.error(error);
             return INTERNAL_ERROR;
         }
@@ -118,10 +115,9 @@ Status check_plan_file(const Options& options, const Programs& programs, const s
     // approxplan executes the plan from every complete initial state.
     executed = forms.size();
     common::write_plan_file(plan, forms);
-    limits.seconds = std::isfinite(deadline) ? std::max(deadline - now(), 0.0) : 0;
     execution = Child();
     if (!execution.start(programs.approxplan, {problem, "-pc", "-c", "--execute-plan", plan}, scratch, "execute",
-                         limits, error)) {
+                         Limits::until(deadline, options.memory_limit), error)) {
         log.error(error);
         return INTERNAL_ERROR;
     }

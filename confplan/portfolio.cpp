@@ -174,11 +174,8 @@ bool Portfolio::launch(Run& run, const std::string& program, const std::vector<s
 {
     run.child = Child();
     run.child_deadline = deadline;
-    Limits limits;
-    limits.seconds = std::isfinite(deadline) ? std::max(deadline - now(), 0.0) : 0;
-    limits.memory_mib = child_memory();
     std::string error;
-    if (!run.child.start(program, args, run.dir, name, limits, error)) {
+    if (!run.child.start(program, args, run.dir, name, Limits::until(deadline, child_memory()), error)) {
         finish(run, Outcome::ERROR, error);
         return false;
     }
@@ -188,11 +185,9 @@ bool Portfolio::launch(Run& run, const std::string& program, const std::vector<s
 void Portfolio::start_translation()
 {
     m_translator = Child();
-    Limits limits;
-    limits.seconds = std::isfinite(m_deadline) ? std::max(m_deadline - now(), 0.0) : 0;
-    limits.memory_mib = child_memory();
     std::string error;
-    if (!m_translator.start(m_programs.pddl2al, {m_problem}, m_scratch + "/translate", "pddl2al", limits, error)) {
+    if (!m_translator.start(m_programs.pddl2al, {m_problem}, m_scratch + "/translate", "pddl2al",
+                            Limits::until(m_deadline, child_memory()), error)) {
         m_translation_state = TranslationState::FAILED;
         m_translation_outcome = Outcome::ERROR;
         m_translation_message = "pddl2al: " + error;
