@@ -186,7 +186,7 @@ void Portfolio::start_translation()
 {
     m_translator = Child();
     std::string error;
-    if (!m_translator.start(m_programs.pddl2al, {m_problem}, m_scratch + "/translate", "pddl2al",
+    if (!m_translator.start(m_programs.pddl2al, {"--merge-complements", m_problem}, m_scratch + "/translate", "pddl2al",
                             Limits::until(m_deadline, child_memory()), error)) {
         m_translation_state = TranslationState::FAILED;
         m_translation_outcome = Outcome::ERROR;

@@ -50,6 +50,11 @@ void write_usage(const char* prog_name)
               << "     only the atoms and actions that relaxed reachability from\n"
               << "     the initial states keeps are grounded, and atoms that never\n"
               << "     change are folded into the laws.\n"
+              << "  --merge-complements\n"
+              << "     Write each pair of atoms that are each other's negation\n"
+              << "     in every reachable state, such as (armed b) and\n"
+              << "     (narmed b), as one fluent: the belief states dnfplan\n"
+              << "     keeps become far smaller.\n"
               << "  -v\n"
               << "     Print a grounding summary on standard error.\n"
               << "  -h, --help\n"
@@ -70,11 +75,14 @@ int main(int argc, char* argv[])
         help(argv[0]);
     bool full_grounding = false;
     bool verbose = false;
+    bool merge_complements = false;
     int arg = 1;
     for (; arg < argc - 1; ++arg) {
         const std::string option = argv[arg];
         if (option == "--full-grounding")
             full_grounding = true;
+        else if (option == "--merge-complements")
+            merge_complements = true;
         else if (option == "-v")
             verbose = true;
         else
@@ -89,7 +97,7 @@ int main(int argc, char* argv[])
     // Standard output carries the translation and nothing else.
     pddl::Reader reader;
     reader.read(stdin, std::cerr);
-    const std::string text = al::Translator(reader, full_grounding, verbose ? &std::cerr : nullptr).translate();
+    const std::string text = al::Translator(reader, full_grounding, verbose ? &std::cerr : nullptr, merge_complements).translate();
     std::cout << text;
     std::cout.flush();
     return common::EXIT_OK;

@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "complementary_atoms.h"
 #include "dnf.h"
 #include "exit_status.h"
 #include "grounding.h"
@@ -116,13 +117,16 @@ std::string Translator::translate()
     if (m_problem.m_undeclared_variables > 0)
         fail("The problem uses undeclared variables (each named above).");
     check_actions();
+    if (m_merge_complements)
+        merge_complements();
     name_fluents();
     name_actions();
 
     std::string out = "% Domain " + m_reader.m_domain_name + ", problem " + m_reader.m_problem_name +
                       ", translated from PDDL.\n\n";
     for (const std::string& f : m_problem.m_fluents)
-        out += "fluent " + m_fluent_ids.at(f) + ";\n";
+        if (m_complement.count(f) == 0)
+            out += "fluent " + m_fluent_ids.at(f) + ";\n";
     out += '\n';
     // Each declaration carries the action's PDDL form, the way back from a
     // plan of the translation (pddl2al --plan-to-pddl).
@@ -165,6 +169,13 @@ void Translator::ground()
                << s.m_atoms_reached << " reached, " << s.m_static_folded << " static folded), actions "
                << s.m_actions_full << " -> " << s.m_actions << " (" << s.m_actions_reached << " reached), "
                << std::fixed << std::setprecision(3) << s.m_seconds << " s." << std::endl;
+}
+
+void Translator::merge_complements()
+{
+    m_complement = pddl::complementary_atoms(m_problem);
+    if (m_summary != nullptr)
+        *m_summary << "Complementary atoms: " << m_complement.size() << " pair(s) merged." << std::endl;
 }
 
 void Translator::check_actions() const
@@ -214,8 +225,13 @@ void Translator::name_actions()
 
 std::string Translator::literal(const std::string& name) const
 {
-    const bool negative = name[0] == '-';
-    auto it = m_fluent_ids.find(negative ? name.substr(1) : name);
+    bool negative = name[0] == '-';
+    std::string atom = negative ? name.substr(1) : name;
+    if (auto merged = m_complement.find(atom); merged != m_complement.end()) {
+        atom = merged->second;
+        negative = !negative;
+    }
+    auto it = m_fluent_ids.find(atom);
     if (it == m_fluent_ids.end())
         fail("Literal " + name + " is undeclared.");
     return negative ? "-" + it->second : it->second;
@@ -223,11 +239,16 @@ std::string Translator::literal(const std::string& name) const
 
 std::string Translator::literals(const StringList& names) const
 {
+    // Merged complements can make two literals one: it is written once.
+    std::set<std::string> written;
     std::string out;
     for (const std::string& n : names) {
+        std::string l = literal(n);
+        if (!m_complement.empty() && !written.insert(l).second)
+            continue;
         if (!out.empty())
             out += ", ";
-        out += literal(n);
+        out += l;
     }
     return out;
 }
@@ -269,27 +290,33 @@ void Translator::write_init(std::string& out)
     m_init_mentions = atom_mentions(init);
 
     bool written = false;
+    // Merged complements can make two statements one: it is written once.
+    std::set<std::string> statements;
+    auto write = [&](const std::string& text) {
+        if (!m_complement.empty() && !statements.insert(text).second)
+            return;
+        out += "initially " + text + ";\n";
+        written = true;
+    };
     for (const Formula* c : chain_operands(init, pddl::OP_AND)) {
         const Text t = formula_text(c, "the initial state");
         if (t.kind == Text::FALSE)
             fail("The initial state formula can never hold.");
-        if (t.kind == Text::FORMULA) {
-            out += "initially " + t.text + ";\n";
-            written = true;
-        }
+        if (t.kind == Text::FORMULA)
+            write(t.text);
     }
 
     // Closed world, as approxplan -c reads it.
-    for (const std::string& f : m_problem.closed_world_false()) {
-        out += "initially -" + m_fluent_ids.at(f) + ";\n";
-        written = true;
-    }
+    for (const std::string& f : m_problem.closed_world_false())
+        write(literal("-" + f));
 
     // The action language needs one initial statement; any tautology will do.
     if (!written) {
-        if (m_problem.m_fluents.empty())
+        auto kept = std::find_if(m_problem.m_fluents.begin(), m_problem.m_fluents.end(),
+                                 [&](const std::string& f) { return m_complement.count(f) == 0; });
+        if (kept == m_problem.m_fluents.end())
             fail("The problem has no fluents; the action language needs at least one.");
-        const std::string& id = m_fluent_ids.at(*m_problem.m_fluents.begin());
+        const std::string& id = m_fluent_ids.at(*kept);
         out += "initially " + id + " | -" + id + ";\n";
     }
 }
@@ -313,8 +340,9 @@ void Translator::write_goal(std::string& out) const
 namespace {
 
 // Joins parts with "," (conjunction) or "|" (disjunction), folding constants.
+// With fold_complements, a literal beside its complement folds too.
 template <class Text>
-Text combine(bool conjunction, const std::vector<Text>& parts)
+Text combine(bool conjunction, const std::vector<Text>& parts, bool fold_complements)
 {
     const auto absorbing = conjunction ? Text::FALSE : Text::TRUE;
     std::vector<std::string> texts;
@@ -331,6 +359,14 @@ Text combine(bool conjunction, const std::vector<Text>& parts)
         single = &p;
     }
     Text result;
+    if (fold_complements) {
+        for (const std::string& t : texts) {
+            if (t[0] == '-' && std::find(texts.begin(), texts.end(), t.substr(1)) != texts.end()) {
+                result.kind = conjunction ? Text::FALSE : Text::TRUE;
+                return result;
+            }
+        }
+    }
     if (texts.empty()) {
         result.kind = conjunction ? Text::TRUE : Text::FALSE;
         return result;
@@ -370,9 +406,10 @@ Translator::Text Translator::formula_text(const Formula* f, const char* where) c
             }
             else {
                 t.kind = Text::FORMULA;
+                std::string name = ground_name(n);
                 if (n->m_negated)
-                    t.text = '-';
-                t.text += literal(ground_name(n));
+                    name.insert(0, 1, '-');
+                t.text = literal(name);
             }
             break;
         case pddl::OP_AND:
@@ -405,7 +442,7 @@ Translator::Text Translator::formula_text(const Formula* f, const char* where) c
         const std::vector<Text> parts(std::make_move_iterator(values.begin() + frame.first),
                                       std::make_move_iterator(values.end()));
         values.resize(frame.first);
-        values.push_back(combine(n->m_type == pddl::OP_AND, parts));
+        values.push_back(combine(n->m_type == pddl::OP_AND, parts, !m_complement.empty()));
     };
     pddl::walk(f, enter, pddl::NoHook(), leave);
     return values.back();
@@ -445,20 +482,17 @@ Translator::Text Translator::oneof_text(const Formula* oneof, const char* where)
                 if (mentions[i].count(atom) != 0 || inside.at(atom) != m_init_mentions.at(atom))
                     continue;
                 implied = true;
-                if (denied.insert(atom).second) {
-                    Text t{Text::FORMULA, "-", false};
-                    t.text += literal(atom);
-                    parts.push_back(std::move(t));
-                }
+                if (denied.insert(atom).second)
+                    parts.push_back(Text{Text::FORMULA, literal("-" + atom), false});
             }
             if (!implied)
                 parts.push_back(negated[j]);
         }
-        cases.push_back(combine(true, parts));
+        cases.push_back(combine(true, parts, !m_complement.empty()));
     }
     if (cases.empty())
         return Text();  // a one-of without alternatives says nothing
-    return combine(false, cases);
+    return combine(false, cases, !m_complement.empty());
 }
 
 }  // namespace al

@@ -9,6 +9,11 @@
 // that does not begin with a letter, or that is a keyword, gets the prefix
 // "x"). Two atoms, or two actions, that end up with one identifier are an
 // error naming both.
+//
+// With merge_complements, each pair of complementary atoms (pddl/
+// complementary_atoms.h) becomes one fluent: the larger atom is written as
+// the negation of the smaller, and an initial disjunction of a fluent and
+// its negation, which says nothing, is left out.
 #pragma once
 
 #include <map>
@@ -32,8 +37,10 @@ public:
     // full_grounding every binding is grounded (pddl::Grounder), otherwise
     // only what relaxed reachability keeps (pddl::ReachabilityGrounder).
     // With summary set, a grounding summary line goes there.
-    explicit Translator(pddl::Reader& reader, bool full_grounding = false, std::ostream* summary = nullptr)
-        : m_reader(reader), m_full_grounding(full_grounding), m_summary(summary)
+    explicit Translator(pddl::Reader& reader, bool full_grounding = false, std::ostream* summary = nullptr,
+                        bool merge_complements = false)
+        : m_reader(reader), m_full_grounding(full_grounding), m_summary(summary),
+          m_merge_complements(merge_complements)
     {
     }
 
@@ -51,6 +58,7 @@ private:
 
     void ground();
     void check_actions() const;
+    void merge_complements();
     void name_fluents();
     void name_actions();
     std::string literal(const std::string& name) const;
@@ -64,11 +72,13 @@ private:
     pddl::Reader& m_reader;
     bool m_full_grounding;
     std::ostream* m_summary;
+    bool m_merge_complements;
     pddl::GroundProblem m_problem;
     std::map<std::string, std::string> m_fluent_ids;  // ground fluent -> identifier
     std::map<std::string, std::string> m_action_ids;  // ground action -> identifier
     std::vector<std::string> m_action_order;          // ground actions, first law first
     std::map<std::string, int> m_init_mentions;       // ground atom -> occurrences in the initial formula
+    std::map<std::string, std::string> m_complement;  // merged atom -> the atom it is the negation of
 };
 
 }  // namespace al
