@@ -53,6 +53,16 @@ RelaxedPlan::RelaxedPlan(const Domain* domain, Aggregate aggregate)
 
     const ActionList& actions = *domain->get_actions();
     std::vector<std::uint32_t> needs;
+    // Case nodes get their numbers once the disjunctions are counted; until
+    // then a need on one is CASE_BASE plus its position in m_case_nodes.
+    constexpr std::uint32_t CASE_BASE = std::uint32_t(1) << 31;
+    std::unordered_map<Literal, std::uint32_t> case_of;
+    auto case_node = [&](Literal l) {
+        auto [it, added] = case_of.try_emplace(l, static_cast<std::uint32_t>(m_case_nodes.size()));
+        if (added)
+            m_case_nodes.push_back({0, l});
+        return CASE_BASE + it->second;
+    };
     for (std::size_t a = 0; a < actions.size(); ++a) {
         const Action& action = actions[a];
         std::vector<std::uint32_t> ruled_out;
@@ -82,6 +92,17 @@ RelaxedPlan::RelaxedPlan(const Domain* domain, Aggregate aggregate)
             for (const Effect& e : *action.get_effects()) {
                 needs.assign(e.get_body().begin(), e.get_body().end());
                 m_effect_units.push_back(add_unit(EFFECT, static_cast<std::int32_t>(op), needs, e.get_head()));
+                // A body literal whose complement the head causes: the effect
+                // by cases, adding only the complement (see the header).
+                for (std::size_t k = 0; k < e.get_body().size(); ++k) {
+                    const Literal l = e.get_body()[k];
+                    if (std::find(e.get_head().begin(), e.get_head().end(), complement(l)) == e.get_head().end())
+                        continue;
+                    needs.assign(e.get_body().begin(), e.get_body().end());
+                    needs[k] = case_node(l);
+                    m_effect_units.push_back(
+                        add_unit(EFFECT, static_cast<std::int32_t>(op), needs, LiteralList{complement(l)}));
+                }
             }
             m_effects_of[op].end = static_cast<std::uint32_t>(m_effect_units.size());
         }
@@ -89,6 +110,15 @@ RelaxedPlan::RelaxedPlan(const Domain* domain, Aggregate aggregate)
     for (const Effect& law : *domain->get_statics()) {
         needs.assign(law.get_body().begin(), law.get_body().end());
         add_unit(LAW, -1, needs, law.get_head());
+    }
+    // Case nodes follow the disjunctions, each a disjunction of its literal alone.
+    const auto first_case = m_literal_count + static_cast<std::uint32_t>(clauses.size());
+    for (std::uint32_t& node : m_need_nodes)
+        if (node >= CASE_BASE)
+            node = first_case + (node - CASE_BASE);
+    for (std::size_t k = 0; k < m_case_nodes.size(); ++k) {
+        m_case_nodes[k].first = first_case + static_cast<std::uint32_t>(k);
+        clauses.push_back({m_case_nodes[k].second});
     }
     m_node_count = m_literal_count + static_cast<std::uint32_t>(clauses.size());
 
@@ -190,6 +220,14 @@ RelaxedPlan::Value RelaxedPlan::explore(const Bitset& start, bool helpful)
         m_support[literal] = -1;
         m_queue[m_queue_end++] = literal;
     }
+    for (const auto& [node, literal] : m_case_nodes) {
+        if (start.test(literal) || start.test(complement(literal)))
+            continue;
+        m_reached[node] = m_round;
+        m_layer[node] = 0;
+        m_support[node] = -1;
+        reach(node, 0);
+    }
     for (std::uint32_t u : m_free_units)
         fire(u, 0);
     // Literals leave the queue layer by layer, so a unit fires in the layer of
@@ -273,7 +311,8 @@ RelaxedPlan::Value RelaxedPlan::extract(bool helpful)
             continue;
         m_marked[node] = m_mark_round;
         if (node >= m_literal_count) {
-            m_stack.push_back(static_cast<std::uint32_t>(m_support[node]));
+            if (m_support[node] >= 0)  // a case node of an unknown literal needs nothing
+                m_stack.push_back(static_cast<std::uint32_t>(m_support[node]));
             continue;
         }
         if (m_support[node] < 0)

@@ -19,7 +19,12 @@
 // Helpful actions are the actions of effects applied in the first layer.
 //
 // Members of a belief state are partial states: a literal that is not known
-// to hold is not reached at the start. A member that cannot reach some goal
+// to hold is not reached at the start. An effect whose head holds the
+// complement of a body literal ("dunk causes -armed if armed") has a second
+// unit, by cases, that adds that complement alone and needs, in place of the
+// literal, its case node: reached with the literal or, when the member leaves
+// the literal unknown, at the start. Where the literal is false its
+// complement holds already, so the effect makes the complement known either way. A member that cannot reach some goal
 // clause even so is not a dead end (its unknown literals may be split by the
 // real successor computation), so it gets a large value instead: UNREACHED
 // per goal clause not reached, plus the plan to the clauses reached.
@@ -38,6 +43,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace dnf {
@@ -114,6 +120,7 @@ private:
     std::vector<Range> m_clauses_of;  // per literal: the disjunctions holding it, into m_clause_nodes
     std::vector<std::uint32_t> m_clause_nodes;
     std::vector<std::uint32_t> m_free_units;  // units needing nothing
+    std::vector<std::pair<std::uint32_t, Literal>> m_case_nodes;  // (node, its literal)
 
     // Scratch of one exploration.
     std::vector<std::int32_t> m_count;      // needs still missing, per unit

@@ -49,6 +49,20 @@ const char* const LAW =
     "initially -g;\n"
     "goal g;\n";
 
+// Reasoning by cases: dunk disarms the bomb when it is armed, so it makes
+// -armed known whether armed is known or not; not so wet, which it causes
+// only when armed. It also needs the lid up, which is an ordinary
+// condition: unknown, it is not reached.
+const std::string DUNK_LAWS =
+    "fluent armed, wet, lid;\n"
+    "dunk causes -armed, wet if armed, lid;\n"
+    "open causes lid;\n"
+    "initially armed | -armed;\n";
+const std::string DUNK_TEXT = DUNK_LAWS + "goal -armed;\n";
+const std::string DUNK_WET_TEXT = DUNK_LAWS + "goal wet;\n";
+const char* const DUNK = DUNK_TEXT.c_str();
+const char* const DUNK_WET = DUNK_WET_TEXT.c_str();
+
 TEST(RelaxedPlan, OneMemberValuesAndHelpfulActions)
 {
     struct Case {
@@ -70,6 +84,12 @@ TEST(RelaxedPlan, OneMemberValuesAndHelpfulActions)
         {LAW, {"-g"}, 2, {"lawful", "setd"}},
         {LAW, {"c", "-g"}, 1, {"setd"}},
         {LAW, {"c", "d", "-g"}, 0, {}},
+        {DUNK, {"lid"}, 1, {"dunk"}},
+        {DUNK, {"armed", "lid"}, 1, {"dunk"}},
+        {DUNK, {}, 2, {"open"}},
+        {DUNK, {"-armed"}, 0, {}},
+        {DUNK_WET, {"lid"}, UNREACHED, {}},
+        {DUNK_WET, {"armed", "lid"}, 1, {"dunk"}},
     };
     for (const Case& c : cases) {
         Fixture fx(c.domain);
