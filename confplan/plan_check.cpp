@@ -80,7 +80,7 @@ Status check_plan_file(const Options& options, const Programs& programs, const s
 
     Child translator;
     if (!derived) {
-        if (!translator.start(programs.pddl2al, {problem}, scratch, "pddl2al",
+        if (!translator.start(programs.pddl2al, {"--merge-complements", problem}, scratch, "pddl2al",
                               Limits::until(deadline, options.memory_limit), error)) {
             log.error(error);
             return INTERNAL_ERROR;
@@ -95,7 +95,7 @@ Status check_plan_file(const Options& options, const Programs& programs, const s
         record.atoms = static_cast<long>(translation.fluent_count());
         record.actions = static_cast<long>(translation.action_count());
         executed = write_translated_plan(translation, forms, plan);
-        if (!execution.start(programs.dnfplan, {translator.stdout_path(), "--execute-plan", plan}, scratch,
+        if (!execution.start(programs.dnfplan, {translator.stdout_path(), "--execute-plan", plan, "--brief"}, scratch,
                              "execute", Limits::until(deadline, options.memory_limit), error)) {
             log.error(error);
             return INTERNAL_ERROR;

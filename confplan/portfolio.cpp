@@ -211,7 +211,7 @@ void Portfolio::start_validation(Run& run)
     run.stage = Stage::VALIDATING;
     if (m_translation_state == TranslationState::READY && !run.fallback_validation) {
         run.executed = write_translated_plan(m_map, run.plan, path);
-        launch(run, m_programs.dnfplan, {m_translation, "--execute-plan", path}, "validate", m_deadline);
+        launch(run, m_programs.dnfplan, {m_translation, "--execute-plan", path, "--brief"}, "validate", m_deadline);
         return;
     }
     run.fallback_validation = true;

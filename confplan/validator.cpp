@@ -57,6 +57,8 @@ Verdict read_execution(const Child& execution, std::size_t executed, std::size_t
             return verdict;
         } else if (line.starts_with("<")) {
             goal = line.ends_with(" (GOAL)");
+        } else if (line == "Goal satisfied." || line == "Goal not satisfied.") {  // dnfplan --brief
+            goal = line == "Goal satisfied.";
         } else if (line.starts_with("ERROR")) {
             verdict.message = line;
             return verdict;

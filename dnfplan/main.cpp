@@ -60,6 +60,10 @@ void write_usage(const char* prog_name)
               << "  --execute-plan FILE\n"
               << "     Execute the actions of the plan file FILE as -e would; a\n"
               << "     name the domain lacks ends the run with status 1.\n"
+              << "  --brief\n"
+              << "     With -e or --execute-plan: print the actions but not the\n"
+              << "     belief states, then \"Goal satisfied.\" or \"Goal not\n"
+              << "     satisfied.\"\n"
               << "  --search greedy|ff\n"
               << "     greedy (the default): best-first on the number of goal\n"
               << "     clauses that hold in every state of the belief state.\n"
@@ -106,6 +110,8 @@ void read_options(dnf::Planner& planner, int argc, char** argv)
             executes_file = true;
             planner.set_task(common::DOPLAN);
             planner.set_executed_plan_file(argv[i++]);
+        } else if (option == "--brief") {
+            planner.set_brief(true);
         } else if (option == "--search") {
             const std::string method = i < argc ? argv[i++] : "";
             if (method == "ff")

@@ -182,11 +182,13 @@ bool Planner::execute()
     // The belief states passed through; each one's predecessor is the one before.
     std::vector<std::unique_ptr<CState>> passed;
     CState* current = &m_init_cstate;
-    std::cout << "\nSTEP " << step++ << "\nCState: \n";
-    current->print();
-    if (current->goal_satisfied())
-        std::cout << " (GOAL)";
-    std::cout << "\n";
+    if (!m_brief) {
+        std::cout << "\nSTEP " << step++ << "\nCState: \n";
+        current->print();
+        if (current->goal_satisfied())
+            std::cout << " (GOAL)";
+        std::cout << "\n";
+    }
 
     for (const std::string& name : m_plan) {
         const Action* action = m_domain.find_action(name);
@@ -201,12 +203,16 @@ bool Planner::execute()
         }
         passed.push_back(m_progression.next_cstate(current, action));
         current = passed.back().get();
+        if (m_brief)
+            continue;
         std::cout << "\nSTEP " << step++ << "\nCState:\n";
         current->print();
         if (current->goal_satisfied())
             std::cout << " (GOAL)";
         std::cout << "\n";
     }
+    if (m_brief)
+        std::cout << (current->goal_satisfied() ? "Goal satisfied." : "Goal not satisfied.") << std::endl;
     return true;
 }
 

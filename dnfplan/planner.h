@@ -56,6 +56,8 @@ public:
     // by one; its names are checked against the domain before execution.
     void set_executed_plan_file(const std::string& path) { m_executed_plan_file = path; }
     void set_search(SearchMethod method) { m_search = method; }
+    // An execution prints no belief states, only its actions and the verdict.
+    void set_brief(bool brief) { m_brief = brief; }
 
     // Builds the problem, then searches or executes, then prints statistics.
     bool main();
@@ -88,6 +90,7 @@ private:
     RawPlan m_plan;
     std::string m_plan_file;
     std::string m_executed_plan_file;
+    bool m_brief = false;
     const Reader* m_reader;
     Timer* m_timer;
     Domain m_domain;
