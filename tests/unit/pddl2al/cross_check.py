@@ -5,7 +5,8 @@
 
 For each PDDL file and each approximation (-pc, -ph), approxplan searches with
 -c; a plan it finds is translated name by name and executed with dnfplan -e on
-pddl2al's translation, whose last belief state must be marked " (GOAL)". The
+pddl2al's translation, plain and with --merge-complements, whose last belief
+state must be marked " (GOAL)". The
 approximations conclude only what holds in every possible state, so a
 failure is a fault in one of the three programs, except on a domain with
 static laws (derived predicates): dnfplan keeps them but does not apply them
@@ -30,35 +31,44 @@ def plan_of(out):
     return [line.split(": ", 1)[1] for line in m.group(2).splitlines()]
 
 
+def check(approxplan, pddl2al, dnfplan, path, options, work):
+    """The number of failures of path's plans on its translation with options."""
+    label = " ".join([path] + options)
+    translation = subprocess.run([pddl2al] + options + [path], capture_output=True, text=True, cwd=work)
+    if translation.returncode != 0:
+        print(f"FAIL {label}: pddl2al: {translation.stderr.strip()}")
+        return 1
+    al = f"{work}/translation.al"
+    with open(al, "w") as f:
+        f.write(translation.stdout)
+    failures = 0
+    for semantics in ("-pc", "-ph"):
+        out = subprocess.run([approxplan, path, semantics, "-c"], capture_output=True,
+                             text=True, cwd=work).stdout
+        plan = plan_of(out)
+        if plan is None:
+            print(f"FAIL {label} {semantics}: approxplan found no plan")
+            failures += 1
+            continue
+        run = subprocess.run([dnfplan, al, "-e"] + [identifier(a) for a in plan],
+                             capture_output=True, text=True, cwd=work).stdout
+        last = run.split("STEP ")[-1].splitlines()
+        reached = len(last) > 2 and last[0] == str(len(plan)) and last[2].endswith(" (GOAL)")
+        excused = not reached and has_static_laws(translation.stdout)
+        verdict = "ok    " if reached else "static" if excused else "FAIL  "
+        print(f"{verdict} {label} {semantics}: {' '.join(plan)}")
+        failures += not reached and not excused
+    return failures
+
+
 def main():
     approxplan, pddl2al, dnfplan, *files = (os.path.abspath(p) for p in sys.argv[1:])
     failures = 0
     with tempfile.TemporaryDirectory() as work:
         for path in files:
-            translation = subprocess.run([pddl2al, path], capture_output=True, text=True, cwd=work)
-            if translation.returncode != 0:
-                print(f"FAIL {path}: pddl2al: {translation.stderr.strip()}")
-                failures += 1
-                continue
-            al = f"{work}/translation.al"
-            with open(al, "w") as f:
-                f.write(translation.stdout)
-            for semantics in ("-pc", "-ph"):
-                out = subprocess.run([approxplan, path, semantics, "-c"], capture_output=True,
-                                     text=True, cwd=work).stdout
-                plan = plan_of(out)
-                if plan is None:
-                    print(f"FAIL {path} {semantics}: approxplan found no plan")
-                    failures += 1
-                    continue
-                run = subprocess.run([dnfplan, al, "-e"] + [identifier(a) for a in plan],
-                                     capture_output=True, text=True, cwd=work).stdout
-                last = run.split("STEP ")[-1].splitlines()
-                reached = len(last) > 2 and last[0] == str(len(plan)) and last[2].endswith(" (GOAL)")
-                excused = not reached and has_static_laws(translation.stdout)
-                verdict = "ok    " if reached else "static" if excused else "FAIL  "
-                print(f"{verdict} {path} {semantics}: {' '.join(plan)}")
-                failures += not reached and not excused
+            # The plain translation, and the one with complementary atoms merged.
+            for options in ([], ["--merge-complements"]):
+                failures += check(approxplan, pddl2al, dnfplan, path, options, work)
     return 1 if failures else 0
 
 
