@@ -390,8 +390,18 @@ def run_confplan(a, instance, opts, work, record):
         record["verified"] = "BUG: no plan file"
         return
     record["plan_length"] = len(steps)
-    _, out, _, _, _, _ = run([a.program, "--validate", instance, plan_file], work, a.time_limit * 2, a.mem_limit)
-    record["verified"] = "goal" if out.startswith(b"Plan valid:") else "BUG: plan does not validate"
+    status, out, _, _, _, timed_out = run([a.program, "--validate", instance, plan_file], work, a.time_limit * 2,
+                                          a.mem_limit)
+    # Only a verdict of "not valid" (status 1) marks a bug; a check that ran
+    # out of time or memory says nothing about the plan.
+    if out.startswith(b"Plan valid:"):
+        record["verified"] = "goal"
+    elif timed_out:
+        record["verified"] = "time-out"
+    elif status == 1:
+        record["verified"] = "BUG: plan does not validate"
+    else:
+        record["verified"] = f"check failed (status {status})"
 
 
 if __name__ == "__main__":

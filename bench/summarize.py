@@ -160,6 +160,12 @@ def write_summary(out, rows, header):
                  + f"plans that do not reach the goal (bugs): {len(bugs)}.")
     for r in bugs:
         lines.append(f"- BUG: {r['instance']} {config(r)}")
+    unfinished = [r for r in rows if r["result"] == "plan" and
+                  (r["verified"] == "time-out" or r["verified"].startswith("check failed"))]
+    if unfinished:
+        lines.append(f"Plan checks that did not finish within the limits (no verdict): {len(unfinished)}.")
+        for r in unfinished:
+            lines.append(f"- {r['verified']}: {r['instance']} {config(r)}")
     ended = [r for r in rows if r.get("slurm_state")]
     if ended:
         lines.append(f"Jobs that Slurm ended before they gave a result of their own: {len(ended)}.")
