@@ -28,7 +28,8 @@ laws (which dnfplan keeps but does not apply while progressing), or
 "BUG: ..." otherwise.
 
 With --translate-opts "..." pddl2al gets those options first; the planner is
-named "pddl2al-full+dnfplan" for --full-grounding, else "pddl2al+dnfplan".
+named "pddl2al-full+dnfplan" for --full-grounding, "pddl2al-merged+dnfplan" for
+--merge-complements, else "pddl2al+dnfplan".
 With --cross-check-full PDDL2AL a plan found on the (default, pruned) translation is
 also executed by the program on pddl2al's --full-grounding translation (field
 cross_check): "goal", "no translation" when that translation fails or is past
@@ -197,8 +198,12 @@ def cross_check(a, instance, plan, work):
 
 
 def translated_label(opts):
-    """The prefix of a translated planner's name: "pddl2al+", "pddl2al-full+" with --full-grounding."""
-    return "pddl2al-full+" if "--full-grounding" in opts.split() else "pddl2al+"
+    """The prefix of a translated planner's name: "pddl2al+", "pddl2al-full+" with --full-grounding,
+    "pddl2al-merged+" with --merge-complements."""
+    words = opts.split()
+    if "--full-grounding" in words:
+        return "pddl2al-full+"
+    return "pddl2al-merged+" if "--merge-complements" in words else "pddl2al+"
 
 
 def cross_check_full(a, instance, plan_file, work):
