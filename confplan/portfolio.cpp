@@ -126,7 +126,10 @@ void Portfolio::start_waiting()
             r->stage = Stage::DONE;  // the time ran out before its turn
             continue;
         }
-        start(*r, time_share(remaining, method_weight(r->method), waiting_weight));
+        // With a core to spare, the exact method, which solves the most, keeps
+        // its core to the end; the others take turns on the rest.
+        const bool to_the_end = r->method == Method::EXACT && m_options.jobs >= 2;
+        start(*r, to_the_end ? remaining : time_share(remaining, method_weight(r->method), waiting_weight));
     }
 }
 

@@ -3,9 +3,10 @@
 // its share of the time and memory limits. The first plan that passes
 // validation wins and the other children are ended.
 //
-// The time limit is the whole run's. Methods that start while others wait
-// for a core get a share of the remaining time by their weights (the exact
-// method twice the possible-hold approximation; the possible-change one only
+// The time limit is the whole run's. With two or more jobs the exact method
+// runs to the end. Other methods that start while others wait for a core get
+// a share of the remaining time by their weights (the exact method, on one
+// core, twice the possible-hold approximation; the possible-change one only
 // what is left); a method that starts with no weighted method waiting gets
 // all of it. The memory limit is split evenly among the children that may
 // run at once. pddl2al's translation is made once: it is the exact method's
