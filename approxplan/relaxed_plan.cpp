@@ -53,6 +53,7 @@ RelaxedPlan::RelaxedPlan(const ActionList& actions, const StaticLaws& statics, s
     m_unreached.assign(m_operators.size(), 0);
     m_used.assign(m_operators.size(), 0);
     m_counted.assign(actions.size(), 0);
+    m_listed.assign(actions.size(), 0);
     m_helpful_mark.assign(actions.size(), 0);
     m_layer.reserve(m_fact_count);
     m_next_layer.reserve(m_fact_count);
@@ -88,6 +89,7 @@ int RelaxedPlan::evaluate(const LiteralBits& literals, bool helpful)
         std::fill(m_needed.begin(), m_needed.end(), 0);
         std::fill(m_used.begin(), m_used.end(), 0);
         std::fill(m_counted.begin(), m_counted.end(), 0);
+        std::fill(m_listed.begin(), m_listed.end(), 0);
         m_epoch = 1;
     }
     std::copy(m_pre_count.begin(), m_pre_count.end(), m_unreached.begin());
@@ -177,8 +179,10 @@ int RelaxedPlan::extract(bool helpful)
             }
             // The operator fired in the first layer: its action is executable
             // as far as the relaxation can tell.
-            if (helpful && m_level[f] == 1)
-                m_helpful_mark[o.action] = m_helpful_epoch;
+            if (helpful && m_level[f] == 1 && m_listed[o.action] != m_epoch) {
+                m_listed[o.action] = m_epoch;
+                m_new_helpful.push_back(o.action);
+            }
         }
         for (std::uint32_t k = o.pre_begin; k < o.pre_end; ++k)
             need(m_pre_facts[k]);
@@ -221,8 +225,21 @@ void RelaxedPlan::collect_helpful(std::span<State* const> members)
         std::fill(m_helpful_mark.begin(), m_helpful_mark.end(), 0);
         m_helpful_epoch = 1;
     }
-    for (State* s : members)
-        evaluate(*s->get_literals(), true);
+    for (State* s : members) {
+        const std::size_t serial = s->get_serial();
+        if (serial >= m_member_helpful.size())
+            m_member_helpful.resize(std::max<std::size_t>(serial + 1, m_member_helpful.size() * 2));
+        HelpfulRange& range = m_member_helpful[serial];
+        if (range.begin == NONE) {
+            m_new_helpful.clear();
+            evaluate(*s->get_literals(), true);
+            range.begin = static_cast<std::uint32_t>(m_helpful_pool.size());
+            m_helpful_pool.insert(m_helpful_pool.end(), m_new_helpful.begin(), m_new_helpful.end());
+            range.end = static_cast<std::uint32_t>(m_helpful_pool.size());
+        }
+        for (std::uint32_t k = range.begin; k < range.end; ++k)
+            m_helpful_mark[m_helpful_pool[k]] = m_helpful_epoch;
+    }
 }
 
 }  // namespace approx

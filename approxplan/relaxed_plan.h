@@ -22,7 +22,8 @@
 // literals common to all members, it solves the most). A member that cannot
 // reach the goal even relaxed makes the belief state a dead end. Member values
 // are cached by state serial, since interned states recur in many belief
-// states. The helpful actions of a belief state are the union of its members'.
+// states. The helpful actions of a belief state are the union of its members',
+// which are cached by serial too.
 //
 // All arrays are built once; an evaluation allocates nothing, except that the
 // member cache grows with the states made.
@@ -51,8 +52,8 @@ public:
                 const Literals& goal);
 
     // The relaxed plan length from the literals of one state, or DEAD_END.
-    // With helpful set, the actions of its first layer join the helpful
-    // actions that is_helpful reads.
+    // With helpful set, the actions of its first layer are listed in
+    // m_new_helpful.
     int evaluate(const LiteralBits& literals, bool helpful = false);
     // The value of a belief state with these members, or DEAD_END.
     int evaluate(std::span<State* const> members);
@@ -110,11 +111,21 @@ private:
     std::vector<std::uint32_t> m_needed;     // fact stamps of the extraction
     std::vector<std::uint32_t> m_used;       // operator stamps of the extraction
     std::vector<std::uint32_t> m_counted;    // action stamps of the extraction
+    std::vector<std::uint32_t> m_listed;     // action stamps: listed as helpful in this evaluation
     std::vector<Fact> m_stack;
     std::vector<std::uint32_t> m_helpful_mark;  // per action
     std::uint32_t m_helpful_epoch = 0;
+    std::vector<std::uint32_t> m_new_helpful;   // the helpful actions of the member being evaluated
 
     std::vector<int> m_member_value;         // by state serial; -1 when not yet computed
+    // By state serial: the member's helpful actions, m_helpful_pool[begin, end);
+    // begin is NONE when not yet computed.
+    struct HelpfulRange {
+        std::uint32_t begin = NONE;
+        std::uint32_t end = NONE;
+    };
+    std::vector<HelpfulRange> m_member_helpful;
+    std::vector<std::uint32_t> m_helpful_pool;
 };
 
 }  // namespace approx
