@@ -144,6 +144,7 @@ RelaxedPlan::RelaxedPlan(const Domain* domain, Aggregate aggregate)
     m_marked.assign(m_node_count, 0);
     m_used.assign(units, 0);
     m_counted.assign(actions.size(), 0);
+    m_listed.assign(actions.size(), 0);
     m_stack.reserve(m_need_nodes.size() + m_goal_count + m_node_count);
     m_helpful.assign(actions.size(), 0);
     m_known.resize(m_literal_count);
@@ -188,7 +189,18 @@ RelaxedPlan::Value RelaxedPlan::evaluate(const CState& cs, bool helpful)
     for (const State* s : members) {
         Value v;
         if (helpful) {
-            v = explore(s->get_literals(), true);
+            // The member's value and helpful actions, computed once.
+            auto [it, added] = m_member_helpful.try_emplace(s);
+            if (added) {
+                m_new_helpful.clear();
+                m_member_values[s] = explore(s->get_literals(), true);
+                it->second = {static_cast<std::uint32_t>(m_helpful_pool.size()),
+                              static_cast<std::uint32_t>(m_helpful_pool.size() + m_new_helpful.size())};
+                m_helpful_pool.insert(m_helpful_pool.end(), m_new_helpful.begin(), m_new_helpful.end());
+            }
+            for (std::uint32_t i = it->second.begin; i < it->second.end; ++i)
+                m_helpful[m_helpful_pool[i]] = m_helpful_round;
+            v = m_member_values[s];
         } else {
             auto [it, added] = m_member_values.try_emplace(s, 0);
             if (added)
@@ -290,7 +302,7 @@ void RelaxedPlan::fire(std::uint32_t unit, std::int32_t layer)
 // used brings in its needs, and an effect its operator as well.
 RelaxedPlan::Value RelaxedPlan::extract(bool helpful)
 {
-    next_round(m_mark_round, {&m_marked, &m_used, &m_counted});
+    next_round(m_mark_round, {&m_marked, &m_used, &m_counted, &m_listed});
     Value value = 0;
     m_stack.clear();
     for (std::uint32_t g = m_literal_count; g < m_literal_count + m_goal_count; ++g) {
@@ -325,8 +337,13 @@ RelaxedPlan::Value RelaxedPlan::extract(bool helpful)
             continue;
         const auto op = static_cast<std::uint32_t>(m_owner[u]);
         const auto action = static_cast<std::uint32_t>(m_owner[op]);
-        if (helpful && m_unit_layer[u] == 0)
+        if (helpful && m_unit_layer[u] == 0) {
             m_helpful[action] = m_helpful_round;
+            if (m_listed[action] != m_mark_round) {
+                m_listed[action] = m_mark_round;
+                m_new_helpful.push_back(static_cast<std::uint32_t>(action));
+            }
+        }
         if (m_used[op] == m_mark_round)
             continue;
         use(op);

@@ -33,8 +33,8 @@
 // values, and "reached" and "marked" are stamps compared with the number of
 // the current exploration. The value of a member depends on its literals
 // only, and members are interned states that never change, so MAX and SUM
-// keep the value of every member explored (one entry per interned state) and
-// explore again only to collect helpful actions.
+// keep the value and the helpful actions of every member explored (one entry
+// per interned state).
 #pragma once
 
 #include "domain.h"
@@ -136,6 +136,8 @@ private:
     std::vector<std::uint32_t> m_marked;  // stamp per node
     std::vector<std::uint32_t> m_used;    // stamp per unit
     std::vector<std::uint32_t> m_counted;  // stamp per action
+    std::vector<std::uint32_t> m_listed;   // stamp per action: in m_new_helpful
+    std::vector<std::uint32_t> m_new_helpful;  // helpful actions of the member being explored
     std::vector<std::uint32_t> m_stack;
     std::uint32_t m_mark_round = 0;
     // Helpful actions of the last collecting evaluation.
@@ -143,6 +145,9 @@ private:
     std::uint32_t m_helpful_round = 0;
     Bitset m_known;  // literals known in every member (JOINT)
     std::unordered_map<const State*, Value> m_member_values;  // MAX, SUM
+    // MAX, SUM: each member's helpful actions, m_helpful_pool[begin, end).
+    std::unordered_map<const State*, Range> m_member_helpful;
+    std::vector<std::uint32_t> m_helpful_pool;
 
     long m_evaluations = 0;
 };
