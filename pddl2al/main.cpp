@@ -97,7 +97,8 @@ int main(int argc, char* argv[])
     // Standard output carries the translation and nothing else.
     pddl::Reader reader;
     reader.read(stdin, std::cerr);
-    const std::string text = al::Translator(reader, full_grounding, verbose ? &std::cerr : nullptr, merge_complements).translate();
+    const std::string text =
+        al::Translator(reader, full_grounding, verbose ? &std::cerr : nullptr, merge_complements).translate();
     std::cout << text;
     std::cout.flush();
     return common::EXIT_OK;
