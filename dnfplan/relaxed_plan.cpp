@@ -187,27 +187,24 @@ RelaxedPlan::Value RelaxedPlan::evaluate(const CState& cs, bool helpful)
     }
     Value total = 0;
     for (const State* s : members) {
-        Value v;
-        if (helpful) {
-            // The member's value and helpful actions, computed once.
-            auto [it, added] = m_member_helpful.try_emplace(s);
-            if (added) {
-                m_new_helpful.clear();
-                m_member_values[s] = explore(s->get_literals(), true);
-                it->second = {static_cast<std::uint32_t>(m_helpful_pool.size()),
+        // The member's value, and its helpful actions once asked for, are
+        // computed once.
+        auto [it, added] = m_members.try_emplace(s);
+        Member& member = it->second;
+        if (helpful && !member.has_helpful) {
+            m_new_helpful.clear();
+            member.value = explore(s->get_literals(), true);
+            member.helpful = {static_cast<std::uint32_t>(m_helpful_pool.size()),
                               static_cast<std::uint32_t>(m_helpful_pool.size() + m_new_helpful.size())};
-                m_helpful_pool.insert(m_helpful_pool.end(), m_new_helpful.begin(), m_new_helpful.end());
-            }
-            for (std::uint32_t i = it->second.begin; i < it->second.end; ++i)
-                m_helpful[m_helpful_pool[i]] = m_helpful_round;
-            v = m_member_values[s];
-        } else {
-            auto [it, added] = m_member_values.try_emplace(s, 0);
-            if (added)
-                it->second = explore(s->get_literals(), false);
-            v = it->second;
+            m_helpful_pool.insert(m_helpful_pool.end(), m_new_helpful.begin(), m_new_helpful.end());
+            member.has_helpful = true;
+        } else if (added) {
+            member.value = explore(s->get_literals(), false);
         }
-        total = m_aggregate == Aggregate::SUM ? total + v : std::max(total, v);
+        if (helpful)
+            for (std::uint32_t i = member.helpful.begin; i < member.helpful.end; ++i)
+                m_helpful[m_helpful_pool[i]] = m_helpful_round;
+        total = m_aggregate == Aggregate::SUM ? total + member.value : std::max(total, member.value);
     }
     return total;
 }

@@ -144,9 +144,13 @@ private:
     std::vector<std::uint32_t> m_helpful;
     std::uint32_t m_helpful_round = 0;
     Bitset m_known;  // literals known in every member (JOINT)
-    std::unordered_map<const State*, Value> m_member_values;  // MAX, SUM
-    // MAX, SUM: each member's helpful actions, m_helpful_pool[begin, end).
-    std::unordered_map<const State*, Range> m_member_helpful;
+    // MAX, SUM: what is known of each member explored.
+    struct Member {
+        Value value = 0;
+        bool has_helpful = false;
+        Range helpful;  // its helpful actions, m_helpful_pool[begin, end)
+    };
+    std::unordered_map<const State*, Member> m_members;
     std::vector<std::uint32_t> m_helpful_pool;
 
     long m_evaluations = 0;
