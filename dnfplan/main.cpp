@@ -64,13 +64,24 @@ void write_usage(const char* prog_name)
               << "     With -e or --execute-plan: print the actions but not the\n"
               << "     belief states, then \"Goal satisfied.\" or \"Goal not\n"
               << "     satisfied.\"\n"
-              << "  --search greedy|ff\n"
+              << "  --by-parts\n"
+              << "     With -e or --execute-plan: print what --brief prints, but\n"
+              << "     decide it condition by condition, each over the part of\n"
+              << "     the initial uncertainty it depends on, without belief\n"
+              << "     states; it scales with the plan, not with the belief\n"
+              << "     state. It reasons on complete states.\n"
+              << "  --search greedy|ff|tags\n"
               << "     greedy (the default): best-first on the number of goal\n"
               << "     clauses that hold in every state of the belief state.\n"
               << "     ff: greedy best-first on the length of a relaxed plan\n"
               << "     (delete effects ignored) from the states of the belief\n"
               << "     state, preferring the actions that start it; the counts\n"
               << "     of evaluations and expansions follow the statistics.\n"
+              << "     tags: greedy best-first over what is known, for each\n"
+              << "     literal, in every case of each independent part of the\n"
+              << "     initial uncertainty. It scales past belief states that\n"
+              << "     multiply out, and its plans are conformant, but it is not\n"
+              << "     complete: ending without a plan proves nothing.\n"
               << "  -h, --help\n"
               << "     Print this text.\n"
               << "Standard output is written line by line; when memory runs out\n"
@@ -112,10 +123,14 @@ void read_options(dnf::Planner& planner, int argc, char** argv)
             planner.set_executed_plan_file(argv[i++]);
         } else if (option == "--brief") {
             planner.set_brief(true);
+        } else if (option == "--by-parts") {
+            planner.set_by_parts(true);
         } else if (option == "--search") {
             const std::string method = i < argc ? argv[i++] : "";
             if (method == "ff")
                 planner.set_search(dnf::SearchMethod::FF);
+            else if (method == "tags")
+                planner.set_search(dnf::SearchMethod::TAGS);
             else if (method == "greedy")
                 planner.set_search(dnf::SearchMethod::GREEDY);
             else

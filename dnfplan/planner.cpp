@@ -26,7 +26,11 @@ bool Planner::main()
     m_timer->start(BUILD_SLOT);
     m_domain.build_domain();
     m_domain.build_goal();
-    build_init();
+    const bool tags = m_task == common::SEARCH && m_search == SearchMethod::TAGS;
+    if (tags)
+        build_tags();
+    else if (m_task == common::SEARCH || !m_by_parts)
+        build_init();
     if (m_task == common::SEARCH && m_search == SearchMethod::FF) {
         m_relaxed = std::make_unique<RelaxedPlan>(&m_domain, Aggregate::MAX);
         m_ff = std::make_unique<FfSearch>(&m_domain, &m_progression, &m_cstates, m_relaxed.get());
@@ -34,7 +38,11 @@ bool Planner::main()
     m_timer->end(BUILD_SLOT);
     std::cout << "done.\n" << std::endl;
 
-    if (m_task == common::SEARCH) {
+    if (tags) {
+        m_timer->start(SEARCH_SLOT);
+        search_tags();
+        m_timer->end(SEARCH_SLOT);
+    } else if (m_task == common::SEARCH) {
         m_timer->start(SEARCH_SLOT);
         search();
         m_timer->end(SEARCH_SLOT);
@@ -82,6 +90,46 @@ bool Planner::build_init()
         m_init_cstate.insert(m_states.intern(new State(&m_domain, *it)));
 
     std::cout << "Initial CState Size = " << m_init_cstate.size() << std::endl;
+    return true;
+}
+
+void Planner::build_tags()
+{
+    m_tags = std::make_unique<TagProblem>();
+    std::string why;
+    if (!m_tags->build(m_domain, m_reader->get_init(), why)) {
+        std::cout << "ERROR: The tag compilation is too large: " << why << "." << std::endl;
+        std::exit(common::EXIT_OUT_OF_MEMORY);
+    }
+    std::size_t effects = 0;
+    for (const TagAction& action : m_tags->actions())
+        effects += action.effects.size();
+    std::cout << "Tags: " << m_tags->factor_count() << " factor(s), " << m_tags->tag_count() << " tag(s), "
+              << m_tags->fluent_count() << " knowledge fluent(s), " << m_tags->actions().size()
+              << " compiled action(s), " << effects << " effect(s)" << std::endl;
+    m_tag_heuristic = std::make_unique<TagHeuristic>(*m_tags);
+    m_tag_search = std::make_unique<TagSearch>(*m_tags, *m_tag_heuristic);
+}
+
+bool Planner::search_tags()
+{
+    std::vector<std::size_t> plan;
+    if (!m_tag_search->run(plan)) {
+        // Not complete: a plan may still exist.
+        std::cout << "The tag search ended without a plan; it is not complete." << std::endl;
+        return false;
+    }
+    std::vector<std::string> names;
+    for (std::size_t a : plan)
+        names.push_back((*m_domain.get_actions())[a].get_name());
+    std::cout << "Found a plan " << std::endl;
+    if (names.size() <= 9)
+        for (const std::string& name : names)
+            std::cout << "\"" << name << "\" ";
+    std::cout << std::endl;
+    std::cout << "Length: " << names.size() << std::endl;
+    if (!m_plan_file.empty() && !common::write_plan_file(m_plan_file, names))
+        common::fail_plan_file_unwritable(m_plan_file);
     return true;
 }
 
@@ -178,6 +226,8 @@ void Planner::read_executed_plan_file()
 
 bool Planner::execute()
 {
+    if (m_by_parts)
+        return execute_by_parts();
     int step = 0;
     // The belief states passed through; each one's predecessor is the one before.
     std::vector<std::unique_ptr<CState>> passed;
@@ -216,6 +266,38 @@ bool Planner::execute()
     return true;
 }
 
+bool Planner::execute_by_parts()
+{
+    std::vector<const Action*> plan;
+    for (const std::string& name : m_plan) {
+        const Action* action = m_domain.find_action(name);
+        if (!action)
+            break;
+        plan.push_back(action);
+    }
+    PartsCheck check(m_domain, m_reader->get_init());
+    PartsCheck::Verdict verdict;
+    std::string why;
+    if (!check.run(plan, verdict, why)) {
+        std::cout << "ERROR: The plan cannot be checked by parts: " << why << "." << std::endl;
+        std::exit(common::EXIT_OUT_OF_MEMORY);
+    }
+    std::size_t i = 0;
+    for (const std::string& name : m_plan) {
+        if (i == plan.size()) {
+            std::cout << "\nERROR: Could not find action " << name << " in the source file." << std::endl;
+            return false;
+        }
+        std::cout << "-> Action: " << name << "\n";
+        if (i++ == verdict.executed) {
+            std::cout << "\nSTOP: Action " << name << " cannot be executed." << std::endl;
+            return false;
+        }
+    }
+    std::cout << (verdict.goal ? "Goal satisfied." : "Goal not satisfied.") << std::endl;
+    return true;
+}
+
 void Planner::print_statistics() const
 {
     const double reading = m_timer->time(READ_SLOT);
@@ -231,6 +313,13 @@ void Planner::print_statistics() const
     std::printf("  Preprocessing: %.3f (sec) [%.2f %%]\n", building, share(building));
     std::printf("  Search: %.3f (sec) [%.2f %%]\n", searching, share(searching));
 
+    if (m_tag_search) {
+        std::printf("Total states allocated: %zu\n", m_tag_search->states());
+        std::printf("Tag search: %ld evaluation(s), %ld expansion(s), %ld preferred expansion(s)\n",
+                    m_tag_heuristic->evaluations(), m_tag_search->expansions(), m_tag_search->preferred_expansions());
+        std::fflush(stdout);
+        return;
+    }
     const int states = static_cast<int>(m_states.size());
     const int cstates = static_cast<int>(m_cstates.size());
     std::printf("Total states allocated: %d\n", states);

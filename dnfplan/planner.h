@@ -18,11 +18,15 @@
 #include "define.h"
 #include "domain.h"
 #include "ff_search.h"
+#include "parts_check.h"
 #include "progression.h"
 #include "reader.h"
 #include "relaxed_plan.h"
 #include "state.h"
 #include "state_table.h"
+#include "tag_heuristic.h"
+#include "tag_problem.h"
+#include "tag_search.h"
 #include "timer.h"
 
 #include <memory>
@@ -37,9 +41,10 @@ using common::Timer;
 // Timer slots of the run phases.
 enum TimerSlot { READ_SLOT = 0, BUILD_SLOT = 1, SEARCH_SLOT = 2 };
 
-// The search: the default greedy one, or greedy best-first on the relaxed-plan
-// heuristic with preferred operators.
-enum class SearchMethod { GREEDY, FF };
+// The search: the default greedy one, greedy best-first on the relaxed-plan
+// heuristic with preferred operators, or the search of the tag compilation,
+// which is sound but not complete.
+enum class SearchMethod { GREEDY, FF, TAGS };
 
 class Planner {
 public:
@@ -58,6 +63,9 @@ public:
     void set_search(SearchMethod method) { m_search = method; }
     // An execution prints no belief states, only its actions and the verdict.
     void set_brief(bool brief) { m_brief = brief; }
+    // An execution checks the plan condition by condition (parts_check.h),
+    // without belief states; it prints what a brief execution prints.
+    void set_by_parts(bool by_parts) { m_by_parts = by_parts; }
 
     // Builds the problem, then searches or executes, then prints statistics.
     bool main();
@@ -67,6 +75,11 @@ public:
 private:
     // The initial belief state from the DNF of the initial formula.
     bool build_init();
+    // The tag compilation, in place of the initial belief state; ends the
+    // run when it is too large.
+    void build_tags();
+    // The search of the tag compilation.
+    bool search_tags();
     // Best-first search from the initial belief state; prints the plan found
     // or "No plan was found.".
     bool search();
@@ -79,6 +92,8 @@ private:
     // Applies the actions of the given plan one by one, printing every belief
     // state; false when it stops at an unknown or inexecutable action.
     bool execute();
+    // The same verdict by parts.
+    bool execute_by_parts();
     // The actions of the executed plan file, in m_plan; ends the run when the
     // file cannot be read or names an action the domain lacks.
     void read_executed_plan_file();
@@ -91,6 +106,7 @@ private:
     std::string m_plan_file;
     std::string m_executed_plan_file;
     bool m_brief = false;
+    bool m_by_parts = false;
     const Reader* m_reader;
     Timer* m_timer;
     Domain m_domain;
@@ -102,6 +118,9 @@ private:
     int m_maxhvalue = -1;  // highest h-value reported by the search
     std::unique_ptr<RelaxedPlan> m_relaxed;  // SearchMethod::FF only
     std::unique_ptr<FfSearch> m_ff;          // likewise
+    std::unique_ptr<TagProblem> m_tags;      // SearchMethod::TAGS only
+    std::unique_ptr<TagHeuristic> m_tag_heuristic;
+    std::unique_ptr<TagSearch> m_tag_search;
 };
 
 }  // namespace dnf
