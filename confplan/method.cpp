@@ -11,8 +11,8 @@ namespace confplan {
 
 namespace {
 
-constexpr std::array<const char*, 6> METHOD_NAMES = {"exact",    "approx-ph",    "approx-pc",
-                                                     "exact-ff", "approx-ph-ff", "approx-pc-ff"};
+constexpr std::array<const char*, 7> METHOD_NAMES = {"exact",    "approx-ph",    "approx-pc", "exact-ff",
+                                                     "approx-ph-ff", "approx-pc-ff", "tags"};
 
 }  // namespace
 
@@ -32,7 +32,8 @@ bool parse_method(const std::string& name, Method& method)
 int method_weight(Method method)
 {
     switch (method) {
-    case Method::EXACT: return 2;
+    case Method::EXACT:
+    case Method::TAGS: return 2;
     case Method::APPROX_PH:
     case Method::EXACT_FF:
     case Method::APPROX_PH_FF: return 1;
@@ -42,11 +43,25 @@ int method_weight(Method method)
     return 0;
 }
 
-bool is_exact(Method method) { return method == Method::EXACT || method == Method::EXACT_FF; }
-
-bool uses_ff(Method method)
+bool uses_translation(Method method)
 {
-    return method == Method::EXACT_FF || method == Method::APPROX_PH_FF || method == Method::APPROX_PC_FF;
+    return method == Method::EXACT || method == Method::EXACT_FF || method == Method::TAGS;
+}
+
+bool is_complete(Method method) { return method == Method::EXACT || method == Method::EXACT_FF; }
+
+const char* search_option(Method method)
+{
+    switch (method) {
+    case Method::EXACT_FF:
+    case Method::APPROX_PH_FF:
+    case Method::APPROX_PC_FF: return "ff";
+    case Method::TAGS: return "tags";
+    case Method::EXACT:
+    case Method::APPROX_PH:
+    case Method::APPROX_PC: return "";
+    }
+    return "";
 }
 
 const char* outcome_name(Outcome outcome)
@@ -107,7 +122,8 @@ Outcome read_outcome(const Child& child, bool memory_limited, const std::string&
             message = "could not be started";
         return Outcome::ERROR;
     }
-    if (file_contains(child.stdout_path(), "No plan was found."))
+    if (file_contains(child.stdout_path(), "No plan was found.") ||
+        file_contains(child.stdout_path(), "The tag search ended without a plan"))
         return Outcome::NO_PLAN;
     if (!plan_file.empty() && access(plan_file.c_str(), R_OK) == 0)
         return Outcome::PLAN;

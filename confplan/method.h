@@ -1,5 +1,7 @@
 // The methods of the portfolio and how a finished run of a planner is read:
 //   exact         pddl2al's translation searched by dnfplan (complete);
+//   tags          the translation searched by dnfplan --search tags (sound,
+//                 not complete);
 //   approx-ph     approxplan -ph -c (possible-hold approximation);
 //   approx-pc     approxplan -pc -c (possible-change approximation);
 //   exact-ff, approx-ph-ff, approx-pc-ff
@@ -16,11 +18,12 @@
 
 namespace confplan {
 
-enum class Method { EXACT, APPROX_PH, APPROX_PC, EXACT_FF, APPROX_PH_FF, APPROX_PC_FF };
+enum class Method { EXACT, APPROX_PH, APPROX_PC, EXACT_FF, APPROX_PH_FF, APPROX_PC_FF, TAGS };
 
 // The default schedule, in order of start.
-inline const std::vector<Method> SCHEDULE = {Method::EXACT,        Method::APPROX_PH, Method::EXACT_FF,
-                                             Method::APPROX_PH_FF, Method::APPROX_PC, Method::APPROX_PC_FF};
+inline const std::vector<Method> SCHEDULE = {Method::EXACT,        Method::TAGS,      Method::APPROX_PH,
+                                             Method::EXACT_FF,     Method::APPROX_PH_FF, Method::APPROX_PC,
+                                             Method::APPROX_PC_FF};
 
 const char* method_name(Method method);
 bool parse_method(const std::string& name, Method& method);
@@ -28,9 +31,11 @@ bool parse_method(const std::string& name, Method& method);
 // 0: it only gets the time that the others leave.
 int method_weight(Method method);
 // Whether the method searches pddl2al's translation with dnfplan.
-bool is_exact(Method method);
-// Whether the method searches with --search ff.
-bool uses_ff(Method method);
+bool uses_translation(Method method);
+// Whether ending without a plan proves that there is none.
+bool is_complete(Method method);
+// The planner's --search option for the method; empty for its default search.
+const char* search_option(Method method);
 
 enum class Outcome { NOT_RUN, PLAN, UNSOLVABLE, NO_PLAN, TIME_OUT, MEMORY_OUT, ERROR, CRASH, STOPPED, INVALID };
 
@@ -49,7 +54,8 @@ struct Programs {
 // How a planner run ended. `memory_limited`: the run had an address-space
 // limit, so an abort or a segmentation fault is taken as memory running
 // out. Exit status 0 counts as NO_PLAN when standard output says "No plan
-// was found.", as PLAN when `plan_file` exists, else as ERROR.
+// was found." (or that the tag search ended without a plan), as PLAN when
+// `plan_file` exists, else as ERROR.
 Outcome read_outcome(const Child& child, bool memory_limited, const std::string& plan_file, std::string& message);
 
 // The first line of a file that begins with "ERROR", or else its first

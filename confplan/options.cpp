@@ -82,7 +82,7 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error)
                 options.methods = {method};
             } else {
                 error = "unknown method \"" + text +
-                        "\"; use portfolio, exact, approx-ph, approx-pc, exact-ff, approx-ph-ff or approx-pc-ff";
+                        "\"; use portfolio, exact, tags, approx-ph, approx-pc, exact-ff, approx-ph-ff or approx-pc-ff";
                 return false;
             }
         } else if (word.size() > 1 && word[0] == '-') {
@@ -140,11 +140,14 @@ void write_help(const char* prog_name)
         << "\n"
         << "METHODS:\n"
         << "  exact      pddl2al's translation searched by dnfplan (a complete search)\n"
+        << "  tags       the translation searched by dnfplan --search tags: knowledge\n"
+        << "             per case of each independent part of the uncertainty (fast\n"
+        << "             where belief states multiply out, but not complete)\n"
         << "  approx-ph  approxplan -ph -c (the possible-hold approximation)\n"
         << "  approx-pc  approxplan -pc -c (the possible-change approximation)\n"
         << "  exact-ff, approx-ph-ff, approx-pc-ff\n"
         << "             the same with --search ff (relaxed-plan guidance)\n"
-        << "  The portfolio runs them in this order: exact, approx-ph, exact-ff,\n"
+        << "  The portfolio runs them in this order: exact, tags, approx-ph, exact-ff,\n"
         << "  approx-ph-ff, approx-pc, approx-pc-ff, up to --jobs at once; with a\n"
         << "  time limit, methods that start while others wait share the time,\n"
         << "  except that exact keeps its core to the end when --jobs is 2 or more.\n"

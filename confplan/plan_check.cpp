@@ -95,16 +95,25 @@ Status check_plan_file(const Options& options, const Programs& programs, const s
         record.atoms = static_cast<long>(translation.fluent_count());
         record.actions = static_cast<long>(translation.action_count());
         executed = write_translated_plan(translation, forms, plan);
-        if (!execution.start(programs.dnfplan, {translator.stdout_path(), "--execute-plan", plan, "--brief"}, scratch,
-                             "execute", Limits::until(deadline, options.memory_limit), error)) {
-            log.error(error);
-            return INTERNAL_ERROR;
+        // By parts first; the belief states when a condition needs too many cases.
+        for (const bool by_parts : {true, false}) {
+            std::vector<std::string> args = {translator.stdout_path(), "--execute-plan", plan, "--brief"};
+            if (by_parts)
+                args.push_back("--by-parts");
+            execution = Child();
+            if (!execution.start(programs.dnfplan, args, scratch, "execute",
+                                 Limits::until(deadline, options.memory_limit), error)) {
+                log.error(error);
+                return INTERNAL_ERROR;
+            }
+            run_to_end(execution, deadline);
+            if (execution.exit_code() == 0 || execution.killed())
+                return report(execution, steps, forms, executed, options.validated_plan, log, record);
+            log.info(std::string(by_parts ? "dnfplan could not check the plan by parts (" :
+                                            "dnfplan could not execute the translation (") +
+                     error_line(execution.stdout_path()) +
+                     (by_parts ? "); executing the belief states" : "); executing with approxplan -c"));
         }
-        run_to_end(execution, deadline);
-        if (execution.exit_code() == 0 || execution.killed())
-            return report(execution, steps, forms, executed, options.validated_plan, log, record);
-        log.info("dnfplan could not execute the translation (" + error_line(execution.stdout_path()) +
-                 "); executing with approxplan -c");
     } else if (translator.killed_for_time() || (options.time_limit > 0 && now() >= deadline)) {
         record.message = "the time limit was reached while translating";
         log.error(record.message);

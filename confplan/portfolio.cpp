@@ -138,7 +138,7 @@ void Portfolio::start(Run& run, double slice)
     run.started = now();
     run.deadline = run.started + slice;
     m_log.info("started " + std::string(method_name(run.method)) + limits_text(slice, child_memory()));
-    if (!is_exact(run.method)) {
+    if (!uses_translation(run.method)) {
         start_search(run);
         return;
     }
@@ -157,16 +157,16 @@ void Portfolio::start_search(Run& run)
 {
     run.stage = Stage::SEARCHING;
     std::vector<std::string> args;
-    if (is_exact(run.method))
+    if (uses_translation(run.method))
         args = {m_translation, "--plan-file", "plan"};
     else
         args = {m_problem, run.method == Method::APPROX_PC || run.method == Method::APPROX_PC_FF ? "-pc" : "-ph", "-c",
                 "--plan-file", "plan"};
-    if (uses_ff(run.method)) {
+    if (*search_option(run.method) != '\0') {
         args.push_back("--search");
-        args.push_back("ff");
+        args.push_back(search_option(run.method));
     }
-    if (is_exact(run.method))
+    if (uses_translation(run.method))
         launch(run, m_programs.dnfplan, args, "dnfplan", run.deadline);
     else
         launch(run, m_programs.approxplan, args, "approxplan", run.deadline);
@@ -214,7 +214,10 @@ void Portfolio::start_validation(Run& run)
     run.stage = Stage::VALIDATING;
     if (m_translation_state == TranslationState::READY && !run.fallback_validation) {
         run.executed = write_translated_plan(m_map, run.plan, path);
-        launch(run, m_programs.dnfplan, {m_translation, "--execute-plan", path, "--brief"}, "validate", m_deadline);
+        std::vector<std::string> args = {m_translation, "--execute-plan", path, "--brief"};
+        if (run.by_parts)
+            args.push_back("--by-parts");
+        launch(run, m_programs.dnfplan, args, "validate", m_deadline);
         return;
     }
     run.fallback_validation = true;
@@ -277,9 +280,9 @@ void Portfolio::search_ended(Run& run)
     const std::string plan_path = run.dir + "/plan";
     std::string message;
     Outcome outcome = read_outcome(run.child, m_options.memory_limit > 0, plan_path, message);
-    // Both searches of the translation are complete: they prune nothing but
-    // belief states already seen.
-    if (outcome == Outcome::NO_PLAN && is_exact(run.method) && !m_options.derived)
+    // The complete searches of the translation prune nothing but belief
+    // states already seen.
+    if (outcome == Outcome::NO_PLAN && is_complete(run.method) && !m_options.derived)
         outcome = Outcome::UNSOLVABLE;
     if (outcome != Outcome::PLAN) {
         finish(run, outcome, message);
@@ -289,7 +292,7 @@ void Portfolio::search_ended(Run& run)
     common::read_plan_file(plan_path, steps);
     run.plan.clear();
     for (const common::PlanStep& step : steps) {
-        std::string form = is_exact(run.method) ? m_map.form(step.text) : normal_form(step.text);
+        std::string form = uses_translation(run.method) ? m_map.form(step.text) : normal_form(step.text);
         if (form.empty()) {
             finish(run, Outcome::CRASH, "the plan names " + step.text + ", which the translation lacks");
             return;
@@ -321,7 +324,15 @@ void Portfolio::validation_ended(Run& run)
     case Verdict::FAILED:
         break;
     }
+    // By parts, then the belief states, then approxplan -c.
     if (!run.fallback_validation && !run.child.killed()) {
+        if (run.by_parts) {
+            m_log.info("the plan of " + std::string(method_name(run.method)) + " cannot be checked by parts (" +
+                       error_line(run.child.stdout_path()) + "); executing the belief states");
+            run.by_parts = false;
+            start_validation(run);
+            return;
+        }
         run.fallback_validation = true;
         start_validation(run);
         return;

@@ -67,6 +67,7 @@ private:
         double seconds = 0;         // from start to end
         double peak_mib = 0;
         bool fallback_validation = false;  // validated by approxplan -c
+        bool by_parts = true;              // dnfplan checks by parts, before it executes the belief states
         std::size_t executed = 0;          // steps handed to the validation
         Outcome outcome = Outcome::NOT_RUN;
         std::string message;

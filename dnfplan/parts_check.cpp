@@ -66,8 +66,10 @@ bool PartsCheck::run(const std::vector<const Action*>& plan, Verdict& verdict, s
         for (const Condition& c : conditions) {
             const bool ok = holds_everywhere(plan, c, too_large);
             if (too_large) {
-                why = "a condition of step " + std::to_string(i) + " needs more than " + std::to_string(MAX_CASES) +
-                      " cases";
+                why = (i == plan.size() ? std::string("a goal clause")
+                                        : "the condition of step " + std::to_string(i + 1) + " (" +
+                                              plan[i]->get_name() + ")") +
+                      " needs more than " + std::to_string(MAX_CASES) + " cases";
                 return false;
             }
             if (!ok) {
