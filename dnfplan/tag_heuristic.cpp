@@ -1,14 +1,24 @@
 #include "tag_heuristic.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace dnf {
 
 TagHeuristic::TagHeuristic(const TagProblem& problem) : m_problem(problem)
 {
+    // The literal whose K l/t each tag fluent is: a unit that adds K l need
+    // not add them too, since the unit from K l to its K l/t does.
+    std::vector<Fluent> owner(problem.fluent_count());
+    for (std::size_t l = 0; l < problem.literal_count(); ++l) {
+        owner[l] = static_cast<Fluent>(l);
+        for (const TagRange& r : problem.ranges(static_cast<Literal>(l)))
+            for (std::uint32_t k = 0; k < r.count; ++k)
+                owner[r.first + k] = static_cast<Fluent>(l);
+    }
+    std::vector<char> added(problem.literal_count(), 0);
     const std::vector<TagAction>& actions = problem.actions();
     FluentList pre;
+    FluentList add;
     for (std::uint32_t a = 0; a < actions.size(); ++a) {
         for (const TagEffect& effect : actions[a].effects) {
             if (effect.add.empty())
@@ -17,11 +27,20 @@ TagHeuristic::TagHeuristic(const TagProblem& problem) : m_problem(problem)
             pre.insert(pre.end(), effect.when.begin(), effect.when.end());
             std::sort(pre.begin(), pre.end());
             pre.erase(std::unique(pre.begin(), pre.end()), pre.end());
-            add_unit(pre, effect.add, a);
+            for (Fluent f : effect.add)
+                if (f < problem.literal_count())
+                    added[f] = 1;
+            add.clear();
+            for (Fluent f : effect.add)
+                if (f < problem.literal_count() || !added[owner[f]])
+                    add.push_back(f);
+            for (Fluent f : effect.add)
+                if (f < problem.literal_count())
+                    added[f] = 0;
+            add_unit(pre, add, a);
         }
     }
     // Merges, and K l giving every K l/t.
-    FluentList add;
     for (std::size_t l = 0; l < problem.literal_count(); ++l) {
         const std::vector<TagRange>& ranges = problem.ranges(static_cast<Literal>(l));
         if (ranges.empty())
@@ -92,8 +111,11 @@ void TagHeuristic::reach(Fluent f, Value c, std::uint32_t u)
         m_touched.push_back(f);
     m_cost[f] = c;
     m_supporter[f] = u;
-    m_heap.emplace_back(c, f);
-    std::push_heap(m_heap.begin(), m_heap.end(), std::greater<>());
+    const auto b = static_cast<std::size_t>(c);
+    if (b >= m_buckets.size())
+        m_buckets.resize(b + 1);
+    m_buckets[b].push_back(f);
+    m_top_bucket = std::max(m_top_bucket, b);
 }
 
 TagHeuristic::Value TagHeuristic::evaluate(const Word* state, std::vector<std::uint32_t>& helpful)
@@ -105,7 +127,9 @@ TagHeuristic::Value TagHeuristic::evaluate(const Word* state, std::vector<std::u
         m_supporter[f] = NONE;
     }
     m_touched.clear();
-    m_heap.clear();
+    for (std::size_t b = 0; b <= m_top_bucket && b < m_buckets.size(); ++b)
+        m_buckets[b].clear();
+    m_top_bucket = 0;
     ++m_stamp;
     std::copy(m_pre_count.begin(), m_pre_count.end(), m_waiting.begin());
     std::fill(m_unit_cost.begin(), m_unit_cost.end(), 0);
@@ -126,23 +150,25 @@ TagHeuristic::Value TagHeuristic::evaluate(const Word* state, std::vector<std::u
     std::size_t open_clauses = m_problem.goal().size();
     for (std::uint32_t c = 0; c < m_clause_done.size(); ++c)
         m_clause_done[c] = 0;
-    while (!m_heap.empty() && open_clauses > 0) {
-        std::pop_heap(m_heap.begin(), m_heap.end(), std::greater<>());
-        const auto [c, f] = m_heap.back();
-        m_heap.pop_back();
-        if (c != m_cost[f])
-            continue;  // a stale entry
-        if (f < m_goal_clauses.size())
-            for (std::uint32_t clause : m_goal_clauses[f])
-                if (!m_clause_done[clause]) {
-                    m_clause_done[clause] = 1;
-                    --open_clauses;
-                }
-        for (std::uint32_t k = m_needed_begin[f]; k < m_needed_begin[f + 1]; ++k) {
-            const std::uint32_t u = m_needed[k];
-            m_unit_cost[u] += c;
-            if (--m_waiting[u] == 0)
-                fire(u);
+    // A bucket grows while it is read: units of cost 0 add to the current one.
+    for (std::size_t b = 0; b <= m_top_bucket && open_clauses > 0; ++b) {
+        for (std::size_t i = 0; i < m_buckets[b].size() && open_clauses > 0; ++i) {
+            const Fluent f = m_buckets[b][i];
+            const auto c = static_cast<Value>(b);
+            if (c != m_cost[f])
+                continue;  // reached more cheaply since
+            if (f < m_goal_clauses.size())
+                for (std::uint32_t clause : m_goal_clauses[f])
+                    if (!m_clause_done[clause]) {
+                        m_clause_done[clause] = 1;
+                        --open_clauses;
+                    }
+            for (std::uint32_t k = m_needed_begin[f]; k < m_needed_begin[f + 1]; ++k) {
+                const std::uint32_t u = m_needed[k];
+                m_unit_cost[u] += c;
+                if (--m_waiting[u] == 0)
+                    fire(u);
+            }
         }
     }
     if (open_clauses > 0)

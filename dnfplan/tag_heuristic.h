@@ -5,8 +5,8 @@
 // unit of its own, needing the action's condition and the effect's; merges
 // are units that cost nothing, and so is the step from K l to every K l/t.
 // Costs are additive (each unit's cost is the sum of its conditions' costs
-// plus its own), computed by a Dijkstra sweep that stops once every goal
-// clause is reached. The relaxed plan follows each reached fluent's cheapest
+// plus its own), computed by a Dijkstra sweep over cost buckets that stops
+// once every goal clause is reached. The relaxed plan follows each reached fluent's cheapest
 // unit back from the goal. Its value is the number of its units that are
 // effects (an action with many conditional effects, used for several of
 // them, counts once per effect), and its helpful actions are those of its
@@ -20,7 +20,6 @@
 
 #include <cstdint>
 #include <limits>
-#include <utility>
 #include <vector>
 
 namespace dnf {
@@ -81,8 +80,10 @@ private:
     std::vector<std::uint32_t> m_helpful_action;  // stamps
     std::uint32_t m_stamp = 0;
     std::vector<Fluent> m_stack;
-    using Item = std::pair<Value, Fluent>;
-    std::vector<Item> m_heap;  // a min-heap on cost
+    // The fluents to expand, by cost: costs only grow during a sweep, so
+    // buckets replace a heap. Entries whose cost has dropped since are stale.
+    std::vector<std::vector<Fluent>> m_buckets;
+    std::size_t m_top_bucket = 0;  // the highest bucket used in this sweep
     long m_evaluations = 0;
 };
 
