@@ -118,7 +118,7 @@ void TagHeuristic::reach(Fluent f, Value c, std::uint32_t u)
     m_top_bucket = std::max(m_top_bucket, b);
 }
 
-TagHeuristic::Value TagHeuristic::evaluate(const Word* state, std::vector<std::uint32_t>& helpful)
+TagHeuristic::Values TagHeuristic::evaluate(const Word* state, std::vector<std::uint32_t>& helpful)
 {
     ++m_evaluations;
     helpful.clear();
@@ -172,9 +172,11 @@ TagHeuristic::Value TagHeuristic::evaluate(const Word* state, std::vector<std::u
         }
     }
     if (open_clauses > 0)
-        return DEAD_END;
+        return Values();
 
     // The relaxed plan, back from the cheapest literal of each goal clause.
+    Values values;
+    values.additive = 0;
     m_stack.clear();
     for (const FluentList& clause : m_problem.goal()) {
         Fluent best = clause.front();
@@ -182,6 +184,7 @@ TagHeuristic::Value TagHeuristic::evaluate(const Word* state, std::vector<std::u
             if (m_cost[f] < m_cost[best])
                 best = f;
         m_stack.push_back(best);
+        values.additive += m_cost[best];
     }
     Value h = 0;
     while (!m_stack.empty()) {
@@ -209,7 +212,8 @@ TagHeuristic::Value TagHeuristic::evaluate(const Word* state, std::vector<std::u
         }
     }
     std::sort(helpful.begin(), helpful.end());
-    return h;
+    values.plan = h;
+    return values;
 }
 
 }  // namespace dnf

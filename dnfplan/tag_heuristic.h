@@ -35,9 +35,17 @@ public:
 
     explicit TagHeuristic(const TagProblem& problem);
 
-    // The value of the state (DEAD_END when the relaxation cannot reach the
-    // goal) and, in `helpful`, its helpful compiled actions, ascending.
-    Value evaluate(const Word* state, std::vector<std::uint32_t>& helpful);
+    // Two values of a state: the relaxed plan's, and the additive one (the
+    // sum over the goal clauses of the cost of each one's cheapest literal).
+    // Both are DEAD_END when the relaxation cannot reach the goal.
+    struct Values {
+        Value plan = DEAD_END;
+        Value additive = DEAD_END;
+    };
+
+    // The values of the state and, in `helpful`, its helpful compiled
+    // actions, ascending.
+    Values evaluate(const Word* state, std::vector<std::uint32_t>& helpful);
 
     long evaluations() const { return m_evaluations; }
 

@@ -110,21 +110,28 @@ bool TagSearch::expand(StateId id, bool& goal)
     goal = satisfies_goal(state(id));
     if (goal)
         return true;
-    const TagHeuristic::Value h = m_heuristic.evaluate(state(id), m_helpful);
-    if (h == TagHeuristic::DEAD_END)
+    const TagHeuristic::Values values = m_heuristic.evaluate(state(id), m_helpful);
+    if (values.plan == TagHeuristic::DEAD_END)
         return false;
     ++m_expansions;
-    if (h < m_best) {
-        m_best = h;
-        m_turns[PREFERRED] -= BOOST;
+    const TagHeuristic::Value h[2] = {values.plan, values.additive};
+    for (int k = 0; k < 2; ++k) {
+        if (h[k] < m_best[k]) {
+            m_best[k] = h[k];
+            m_turns[1] -= BOOST;
+            m_turns[3] -= BOOST;
+        }
     }
     const std::vector<TagAction>& actions = m_problem.actions();
     for (std::uint32_t a = 0; a < actions.size(); ++a) {
         if (!applicable(state(id), actions[a]))
             continue;
-        m_open[ALL].push({h, m_age++, id, a});
-        if (std::binary_search(m_helpful.begin(), m_helpful.end(), a))
-            m_open[PREFERRED].push({h, m_age++, id, a});
+        const bool helpful = std::binary_search(m_helpful.begin(), m_helpful.end(), a);
+        for (int k = 0; k < 2; ++k) {
+            m_open[2 * k].push({h[k], m_age++, id, a});
+            if (helpful)
+                m_open[2 * k + 1].push({h[k], m_age++, id, a});
+        }
     }
     return true;
 }
@@ -141,18 +148,19 @@ bool TagSearch::run(std::vector<std::size_t>& plan)
     bool goal = false;
     expand(id, goal);
     while (!goal) {
-        List list = ALL;
-        if (m_open[ALL].empty() && m_open[PREFERRED].empty())
+        int list = -1;
+        for (int k = 0; k < LISTS; ++k)
+            if (!m_open[k].empty() && (list < 0 || m_turns[k] < m_turns[list]))
+                list = k;
+        if (list < 0)
             return false;
-        if (m_open[ALL].empty() || (!m_open[PREFERRED].empty() && m_turns[PREFERRED] <= m_turns[ALL]))
-            list = PREFERRED;
         const Entry e = m_open[list].top();
         m_open[list].pop();
         ++m_turns[list];
         apply(state(e.state), m_problem.actions()[e.action]);
         if (!record(e.state, e.action, id))
             continue;
-        if (list == PREFERRED)
+        if (list % 2 == 1)
             ++m_preferred_expansions;
         expand(id, goal);
     }

@@ -4,10 +4,14 @@
 //
 // An open entry is a state and an action applicable in it, queued with the
 // state's value; the successor is made and valued only when the entry is
-// taken. Two open lists, ordered by value, then by age: one receives every
-// entry, the other only those of helpful actions. Expansions alternate
-// between them, except that each new best value earns the preferred list
-// BOOST turns in a row. Every state is expanded once.
+// taken. Four open lists, ordered by value, then by age: for each of the
+// heuristic's two values (the relaxed plan's and the additive one), one list
+// receives every entry and one only those of helpful actions. The relaxed
+// plan's value guides best where an action serves few cases at a time, the
+// additive one where one action serves many cases at once (moving while the
+// position is unknown). Expansions take turns among the lists, except that
+// each new best value of either earns the preferred lists BOOST turns. Every
+// state is expanded once.
 //
 // States live in one flat array of words; the search owns it and the
 // parent links that give the plan back.
@@ -53,7 +57,8 @@ private:
         bool operator()(const Entry& a, const Entry& b) const { return a.h != b.h ? a.h > b.h : a.age > b.age; }
     };
     using OpenList = std::priority_queue<Entry, std::vector<Entry>, Later>;
-    enum List { ALL = 0, PREFERRED = 1 };
+    // List index: 2 × value (0 the relaxed plan's, 1 the additive one) + preferred.
+    static constexpr int LISTS = 4;
 
     struct Hash {
         const TagSearch* search;
@@ -88,10 +93,10 @@ private:
     FluentList m_adds;
     FluentList m_dels;
     std::vector<std::uint32_t> m_helpful;
-    OpenList m_open[2];
-    long m_turns[2] = {0, 0};
+    OpenList m_open[LISTS];
+    long m_turns[LISTS] = {0, 0, 0, 0};
     std::uint64_t m_age = 0;
-    TagHeuristic::Value m_best = TagHeuristic::DEAD_END;
+    TagHeuristic::Value m_best[2] = {TagHeuristic::DEAD_END, TagHeuristic::DEAD_END};
     long m_expansions = 0;
     long m_preferred_expansions = 0;
 };

@@ -106,8 +106,11 @@ TEST(TagHeuristic, CountsOneEffectPerCaseAndMarksApplicableActionsHelpful)
     TagHeuristic h(c.problem);
     std::vector<std::uint32_t> helpful;
     const std::vector<Word> init = c.init();
-    // One push per switch (the case where it is off), then finish.
-    EXPECT_EQ(h.evaluate(init.data(), helpful), 4);
+    // One push per switch (the case where it is off), then finish; the
+    // additive value is finish's cost: 1, plus 1 for each switch.
+    const TagHeuristic::Values values = h.evaluate(init.data(), helpful);
+    EXPECT_EQ(values.plan, 4);
+    EXPECT_EQ(values.additive, 4);
     EXPECT_EQ(c.compiled_names(helpful), (std::vector<std::string>{"push(s1)", "push(s2)", "push(s3)"}));
 }
 
@@ -147,8 +150,9 @@ TEST(TagSearch, FindsConformantPlansAndNoUnsoundOnes)
         TagSearch search(c.problem, h);
         std::vector<std::size_t> plan;
         EXPECT_EQ(search.run(plan), row.found) << row.name;
-        if (row.found)
+        if (row.found) {
             EXPECT_EQ(c.names(plan), row.plan) << row.name;
+        }
     }
 }
 
