@@ -149,9 +149,20 @@ bool PartsCheck::holds_everywhere(const std::vector<const Action*>& plan, const 
         }
     }
 
+    // Give up at once when an estimate of the cases is far beyond the limit,
+    // rather than after MAX_CASES runs: the product of the statements' terms,
+    // doubled for each fluent the plan reads that no statement mentions.
+    // Statements that share fluents make fewer cases than that, hence the
+    // margin; giving up only hands the plan to the belief states.
+    double bound = 1;
+    for (std::uint32_t s : m_cone_statements)
+        bound *= static_cast<double>(m_statements[s].size());
+    for (std::size_t k = 0; k < m_read_count; ++k)
+        if (m_statements_of[m_cone[k]].empty())
+            bound *= 2;
     m_cases = 0;
-    m_too_large = false;
-    const bool ok = enumerate(0, plan, condition);
+    m_too_large = bound > static_cast<double>(MAX_CASES) * 64;
+    const bool ok = !m_too_large && enumerate(0, plan, condition);
     too_large = m_too_large;
     for (std::uint32_t f : m_cone) {
         m_in_cone[f] = 0;
