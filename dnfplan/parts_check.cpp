@@ -89,10 +89,9 @@ bool PartsCheck::holds(const Condition& condition, const std::vector<std::int8_t
         return std::any_of(condition.any.begin(), condition.any.end(),
                            [&](const LiteralList& set) { return all_hold(value, set); });
     const Action& a = *condition.action;
-    const bool some_exec = a.get_execs().empty() || std::any_of(a.get_execs().begin(), a.get_execs().end(),
-                                                                [&](const LiteralList& e) { return all_hold(value, e); });
-    const bool no_imposs = std::none_of(a.get_imposs().begin(), a.get_imposs().end(),
-                                        [&](const LiteralList& c) { return all_hold(value, c); });
+    auto holds_all = [&](const LiteralList& literals) { return all_hold(value, literals); };
+    const bool some_exec = a.get_execs().empty() || std::any_of(a.get_execs().begin(), a.get_execs().end(), holds_all);
+    const bool no_imposs = std::none_of(a.get_imposs().begin(), a.get_imposs().end(), holds_all);
     return some_exec && no_imposs;
 }
 

@@ -1,7 +1,8 @@
 % A domain for the check by parts: statements that share a fluent (a with b,
-% b with c; x with y, where only the second statement makes x false), a fluent no statement mentions (u), an action with two
-% executability laws and one with an impossibility law, and effects whose
-% conditions were set by earlier steps.
+% b with c; x with y, where only the second statement makes x false), a
+% fluent no statement mentions (u), an action with two executability laws and
+% one with an impossibility law, and effects whose conditions were set by
+% earlier steps.
 fluent a, b, c, d, u, g, h, k, x, y;
 action test_x, copy_ab, copy_bd, set_d, set_u, use_u, either, guarded, finish;
 
