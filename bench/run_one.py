@@ -98,6 +98,16 @@ def run(cmd, cwd, time_limit, mem_limit, tail=None):
         return proc.returncode, out.read(), err.read(), wall, usage.ru_maxrss, expired.is_set()
 
 
+def error_text(err, folders, last=False):
+    """A program's standard error for a record's note: its first (or last) 200
+    characters, with the given folders left out of the paths it names, so that
+    results read the same whichever machine or scratch folder produced them."""
+    text = err.decode("utf-8", "replace").strip()
+    for folder in folders:
+        text = text.replace(folder.rstrip(os.sep) + os.sep, "")
+    return text[-200:] if last else text[:200]
+
+
 def parse_plan(program, out):
     """(action names or None when not printed, plan length or None when no plan)."""
     text = out.decode("utf-8", "replace")
@@ -288,7 +298,7 @@ def main():
                     [a.translate] + a.translate_opts.split() + [instance], work, a.time_limit, a.mem_limit)
                 if status != 0 or timed_out:
                     translation_error = "pddl2al: " + ("time-out" if timed_out else
-                                                       err.decode("utf-8", "replace").strip()[:200])
+                                                       error_text(err, [os.path.dirname(instance), work]))
                 else:
                     instance = os.path.join(work, "translation.al")
                     with open(instance, "wb") as f:
@@ -318,7 +328,8 @@ def main():
                 record["result"] = "memory-out"
             elif status != 0:
                 record["result"] = "error"
-                record["note"] = f"status {status}: " + err.decode("utf-8", "replace").strip()[:200]
+                record["note"] = f"status {status}: " + error_text(
+                    err, [os.path.dirname(os.path.abspath(a.instance)), work])
             elif length is not None:
                 record["result"] = "plan"
                 record["plan_length"] = length
@@ -387,7 +398,7 @@ def run_confplan(a, instance, opts, work, record):
     record["peak_mib"] = round(peak / 1024, 1)
     record["result"] = "time-out" if timed_out else CONFPLAN_RESULTS.get(status, "error")
     if record["result"] == "error":
-        record["note"] = f"status {status}: " + err.decode("utf-8", "replace").strip()[-200:]
+        record["note"] = f"status {status}: " + error_text(err, [os.path.dirname(instance), work], last=True)
     if record["result"] != "plan":
         return
     steps = read_plan_file(plan_file)
