@@ -122,14 +122,7 @@ bool Planner::search_tags()
     std::vector<std::string> names;
     for (std::size_t a : plan)
         names.push_back((*m_domain.get_actions())[a].get_name());
-    std::cout << "Found a plan " << std::endl;
-    if (names.size() <= 9)
-        for (const std::string& name : names)
-            std::cout << "\"" << name << "\" ";
-    std::cout << std::endl;
-    std::cout << "Length: " << names.size() << std::endl;
-    if (!m_plan_file.empty() && !common::write_plan_file(m_plan_file, names))
-        common::fail_plan_file_unwritable(m_plan_file);
+    report_plan(names);
     return true;
 }
 
@@ -138,14 +131,14 @@ bool Planner::search()
     if (m_init_cstate.goal_satisfied()) {
         std::cout << "Found a plan of length " << m_init_cstate.get_plan_length() << ":" << std::endl;
         m_init_cstate.print_plan();
-        write_plan_file(m_init_cstate);
+        write_plan_file(plan_names(m_init_cstate));
         return true;
     }
     m_cstates.add_root(&m_init_cstate);
     if (m_ff) {
         const std::unique_ptr<CState> goal = m_ff->run(&m_init_cstate);
         if (goal)
-            report_plan(*goal);
+            report_plan(plan_names(*goal));
         else
             std::cout << "No plan was found." << std::endl;
         return goal != nullptr;
@@ -185,28 +178,32 @@ bool Planner::explore_once()
     }
     if (!goal)
         return false;
-    report_plan(*goal);
+    report_plan(plan_names(*goal));
     return true;
 }
 
-void Planner::report_plan(const CState& goal) const
+std::vector<std::string> Planner::plan_names(const CState& goal)
 {
-    std::cout << "Found a plan " << std::endl;
-    if (goal.get_plan_length() <= 9)
-        goal.print_plan();
-    std::cout << std::endl;
-    std::cout << "Length: " << goal.get_plan_length() << std::endl;
-    write_plan_file(goal);
-}
-
-void Planner::write_plan_file(const CState& goal) const
-{
-    if (m_plan_file.empty())
-        return;
     std::vector<std::string> names;
     for (const Action* action : goal.plan())
         names.push_back(action->get_name());
-    if (!common::write_plan_file(m_plan_file, names))
+    return names;
+}
+
+void Planner::report_plan(const std::vector<std::string>& names) const
+{
+    std::cout << "Found a plan " << std::endl;
+    if (names.size() <= 9)
+        for (const std::string& name : names)
+            std::cout << "\"" << name << "\" ";
+    std::cout << std::endl;
+    std::cout << "Length: " << names.size() << std::endl;
+    write_plan_file(names);
+}
+
+void Planner::write_plan_file(const std::vector<std::string>& names) const
+{
+    if (!m_plan_file.empty() && !common::write_plan_file(m_plan_file, names))
         common::fail_plan_file_unwritable(m_plan_file);
 }
 

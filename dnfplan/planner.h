@@ -31,6 +31,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace dnf {
 
@@ -86,9 +87,10 @@ private:
     // Expands the best belief state of the open list; true when a successor
     // satisfies the goal (the plan is then printed).
     bool explore_once();
-    // Prints the plan that reaches goal, a successor found by a search, and
-    // writes the plan file.
-    void report_plan(const CState& goal) const;
+    // The action names of the plan that reaches goal.
+    static std::vector<std::string> plan_names(const CState& goal);
+    // Prints a plan a search found and writes the plan file.
+    void report_plan(const std::vector<std::string>& names) const;
     // Applies the actions of the given plan one by one, printing every belief
     // state; false when it stops at an unknown or inexecutable action.
     bool execute();
@@ -97,8 +99,8 @@ private:
     // The actions of the executed plan file, in m_plan; ends the run when the
     // file cannot be read or names an action the domain lacks.
     void read_executed_plan_file();
-    // Writes the plan that reaches goal to the plan file, when one was asked for.
-    void write_plan_file(const CState& goal) const;
+    // Writes the plan to the plan file, when one was asked for.
+    void write_plan_file(const std::vector<std::string>& names) const;
 
     Task m_task = common::SEARCH;
     SearchMethod m_search = SearchMethod::GREEDY;

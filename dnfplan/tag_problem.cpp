@@ -133,6 +133,7 @@ bool TagProblem::add_tags(const Domain& domain, const std::vector<StatementTerms
             }
         }
         m_tag_count += count;
+        m_factor_terms.push_back(count);
     }
     m_factor_count = factors.size();
     return true;
@@ -230,14 +231,7 @@ void TagProblem::compile_effect(const Effect& effect, TagAction& out) const
     std::sort(factors.begin(), factors.end());
     factors.erase(std::unique(factors.begin(), factors.end()), factors.end());
     for (std::uint32_t f : factors) {
-        std::uint32_t count = 0;
-        for (Literal h : head) {
-            const std::vector<std::uint32_t>& hf = m_range_factor[h];
-            const auto it = std::lower_bound(hf.begin(), hf.end(), f);
-            if (it != hf.end() && *it == f)
-                count = m_ranges[h][static_cast<std::size_t>(it - hf.begin())].count;
-        }
-        for (std::uint32_t k = 0; k < count; ++k) {
+        for (std::uint32_t k = 0; k < m_factor_terms[f]; ++k) {
             TagEffect s;
             TagEffect c;
             for (Literal b : body) {

@@ -100,6 +100,7 @@ private:
     // Per literal, its ranges, and the factor of each (ascending).
     std::vector<std::vector<TagRange>> m_ranges;
     std::vector<std::vector<std::uint32_t>> m_range_factor;
+    std::vector<std::uint32_t> m_factor_terms;  // per factor, its number of tags
 };
 
 }  // namespace dnf
