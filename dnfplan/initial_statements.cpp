@@ -17,37 +17,51 @@ bool consistent(const LiteralList& term)
     return true;
 }
 
-// The DNF of the formula below node; false when it exceeds max_terms.
-bool terms_of(const Domain& domain, const Node* node, std::size_t max_terms, StatementTerms& out)
-{
-    if (!node->is_operator()) {
-        out = {LiteralList{domain.ground(node->label)}};
+// The DNF of a formula, built operands first by walk() (a statement may be
+// too deep for recursion); the walk stops once a DNF exceeds max_terms.
+class TermsVisitor {
+public:
+    TermsVisitor(const Domain& domain, std::size_t max_terms) : m_domain(domain), m_max_terms(max_terms) {}
+
+    bool literal(const Node& node)
+    {
+        m_stack.push_back({LiteralList{m_domain.ground(node.label)}});
         return true;
     }
-    StatementTerms left;
-    StatementTerms right;
-    if (!terms_of(domain, node->left, max_terms, left) || !terms_of(domain, node->right, max_terms, right))
-        return false;
-    out.clear();
-    if (node->is_or()) {
-        out = std::move(left);
-        out.insert(out.end(), right.begin(), right.end());
-    } else {
-        if (left.size() * right.size() > max_terms)
-            return false;
-        for (const LiteralList& a : left) {
-            for (const LiteralList& b : right) {
-                LiteralList term;
-                std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(term));
-                if (consistent(term))
-                    out.push_back(std::move(term));
+    AfterLeft left_done(const Node&) { return AfterLeft::VISIT_RIGHT; }
+    bool right_done(const Node& node)
+    {
+        StatementTerms right = std::move(m_stack.back());
+        m_stack.pop_back();
+        StatementTerms& out = m_stack.back();
+        if (node.is_or()) {
+            out.insert(out.end(), right.begin(), right.end());
+        } else {
+            if (out.size() * right.size() > m_max_terms)
+                return false;
+            StatementTerms product;
+            for (const LiteralList& a : out) {
+                for (const LiteralList& b : right) {
+                    LiteralList term;
+                    std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(term));
+                    if (consistent(term))
+                        product.push_back(std::move(term));
+                }
             }
+            out = std::move(product);
         }
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        return out.size() <= m_max_terms;
     }
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out.size() <= max_terms;
-}
+
+    StatementTerms& result() { return m_stack.back(); }
+
+private:
+    const Domain& m_domain;
+    std::size_t m_max_terms;
+    std::vector<StatementTerms> m_stack;
+};
 
 }  // namespace
 
@@ -67,14 +81,14 @@ bool initial_statements(const Domain& domain, const Node* init, std::size_t max_
             stack.push_back(n->left);
             continue;
         }
-        StatementTerms terms;
-        if (!terms_of(domain, n, max_terms, terms)) {
+        TermsVisitor visitor(domain, max_terms);
+        if (!walk(n, visitor)) {
             complete = false;
             continue;
         }
-        if (terms.empty())
+        if (visitor.result().empty())
             fail_inconsistent_init();
-        statements.push_back(std::move(terms));
+        statements.push_back(std::move(visitor.result()));
     }
     return complete;
 }
