@@ -161,14 +161,31 @@ bool PartsCheck::holds_everywhere(const std::vector<const Action*>& plan, const 
             bound *= 2;
     m_cases = 0;
     m_too_large = bound > static_cast<double>(MAX_CASES) * 64;
-    const bool ok = !m_too_large && enumerate(0, plan, condition);
+    // One-term statements fix their literals without a choice: they are set
+    // first, and only the others are enumerated (each at least doubles the
+    // cases, so the enumeration stays shallow). Contradictory ones leave no
+    // initial state, where every condition holds.
+    bool consistent = true;
+    std::vector<std::uint32_t> choices;
+    for (std::uint32_t s : m_cone_statements) {
+        m_taken[s] = 0;
+        if (m_statements[s].size() > 1) {
+            choices.push_back(s);
+            continue;
+        }
+        for (Literal l : m_statements[s].front()) {
+            const std::int8_t v = (l & 1u) ? 0 : 1;
+            consistent = consistent && (m_value[l / 2] == -1 || m_value[l / 2] == v);
+            m_value[l / 2] = v;
+        }
+    }
+    m_cone_statements = std::move(choices);
+    const bool ok = !consistent || (!m_too_large && enumerate(0, plan, condition));
     too_large = m_too_large;
     for (std::uint32_t f : m_cone) {
         m_in_cone[f] = 0;
         m_value[f] = -1;
     }
-    for (std::uint32_t s : m_cone_statements)
-        m_taken[s] = 0;
     return ok;
 }
 
