@@ -1,6 +1,6 @@
-#include "action.h"
+#include "approxplan/action.h"
 
-#include "state.h"
+#include "approxplan/state.h"
 
 namespace approx {
 

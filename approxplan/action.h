@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "define.h"
-#include "effect.h"
-#include "effect_index.h"
+#include "common/literal.h"
+#include "approxplan/effect.h"
+#include "approxplan/effect_index.h"
 
 namespace approx {
 

@@ -1,4 +1,4 @@
-#include "effect.h"
+#include "approxplan/effect.h"
 
 namespace approx {
 

@@ -8,7 +8,7 @@
 #include <list>
 #include <vector>
 
-#include "define.h"
+#include "common/literal.h"
 
 namespace approx {
 

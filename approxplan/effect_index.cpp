@@ -1,4 +1,4 @@
-#include "effect_index.h"
+#include "approxplan/effect_index.h"
 
 #include <algorithm>
 #include <bit>

@@ -11,9 +11,9 @@
 #include <span>
 #include <vector>
 
-#include "define.h"
-#include "effect.h"
-#include "literal_bits.h"
+#include "common/literal.h"
+#include "approxplan/effect.h"
+#include "approxplan/literal_bits.h"
 
 namespace approx {
 

@@ -1,9 +1,9 @@
-#include "ff_search.h"
+#include "approxplan/ff_search.h"
 
 #include <cinttypes>
 #include <cstdio>
 
-#include "planner.h"
+#include "approxplan/planner.h"
 
 namespace approx {
 

@@ -20,8 +20,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "relaxed_plan.h"
-#include "state.h"
+#include "approxplan/relaxed_plan.h"
+#include "approxplan/state.h"
 
 namespace approx {
 

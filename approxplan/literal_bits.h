@@ -15,7 +15,7 @@
 #include <memory_resource>
 #include <vector>
 
-#include "define.h"
+#include "common/literal.h"
 
 namespace approx {
 

@@ -1,9 +1,9 @@
-#include "literal_table.h"
+#include "approxplan/literal_table.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "exit_status.h"
+#include "common/exit_status.h"
 
 namespace approx {
 

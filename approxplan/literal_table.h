@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "define.h"
+#include "common/literal.h"
+#include "common/proposition.h"
 
 namespace approx {
 

@@ -5,12 +5,12 @@
 #include <iostream>
 #include <string>
 
-#include "exit_status.h"
-#include "grounding.h"
-#include "out_of_memory.h"
-#include "planner.h"
-#include "prolog_export.h"
-#include "reader.h"
+#include "common/exit_status.h"
+#include "pddl/grounding.h"
+#include "common/out_of_memory.h"
+#include "approxplan/planner.h"
+#include "approxplan/prolog/prolog_export.h"
+#include "pddl/reader.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "planner.h"
+#include "approxplan/planner.h"
 
 #include <cctype>
 #include <cstdio>
 #include <utility>
 
-#include "dnf.h"
-#include "exit_status.h"
-#include "ff_search.h"
-#include "laws.h"
-#include "plan_file.h"
+#include "pddl/dnf.h"
+#include "common/exit_status.h"
+#include "approxplan/ff_search.h"
+#include "pddl/laws.h"
+#include "common/plan_file.h"
 
 using common::Proposition;
 using common::StringList;

@@ -17,13 +17,15 @@
 #include <string>
 #include <vector>
 
-#include "action.h"
-#include "define.h"
-#include "effect.h"
-#include "ground_problem.h"
-#include "literal_bits.h"
-#include "literal_table.h"
-#include "state.h"
+#include "approxplan/action.h"
+#include "common/literal.h"
+#include "common/proposition.h"
+#include "common/run_mode.h"
+#include "approxplan/effect.h"
+#include "pddl/ground_problem.h"
+#include "approxplan/literal_bits.h"
+#include "approxplan/literal_table.h"
+#include "approxplan/state.h"
 
 namespace approx {
 

@@ -1,4 +1,4 @@
-#include "relaxed_plan.h"
+#include "approxplan/relaxed_plan.h"
 
 #include <algorithm>
 

@@ -34,11 +34,11 @@
 #include <span>
 #include <vector>
 
-#include "action.h"
-#include "define.h"
-#include "effect.h"
-#include "literal_bits.h"
-#include "state.h"
+#include "approxplan/action.h"
+#include "common/literal.h"
+#include "approxplan/effect.h"
+#include "approxplan/literal_bits.h"
+#include "approxplan/state.h"
 
 namespace approx {
 

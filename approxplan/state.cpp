@@ -1,9 +1,9 @@
-#include "state.h"
+#include "approxplan/state.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "planner.h"
+#include "approxplan/planner.h"
 
 namespace approx {
 

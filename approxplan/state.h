@@ -32,10 +32,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "action.h"
-#include "define.h"
-#include "effect.h"
-#include "literal_bits.h"
+#include "approxplan/action.h"
+#include "common/literal.h"
+#include "approxplan/effect.h"
+#include "approxplan/literal_bits.h"
 
 namespace approx {
 

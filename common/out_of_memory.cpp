@@ -1,11 +1,11 @@
-#include "out_of_memory.h"
+#include "common/out_of_memory.h"
 
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <unistd.h>
 
-#include "exit_status.h"
+#include "common/exit_status.h"
 
 namespace common {
 

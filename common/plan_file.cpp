@@ -1,10 +1,10 @@
-#include "plan_file.h"
+#include "common/plan_file.h"
 
 #include <cstdio>
 #include <algorithm>
 #include <fstream>
 
-#include "out_of_memory.h"
+#include "common/out_of_memory.h"
 
 namespace common {
 

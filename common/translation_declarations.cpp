@@ -1,4 +1,4 @@
-#include "translation_declarations.h"
+#include "common/translation_declarations.h"
 
 #include <fstream>
 

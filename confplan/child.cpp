@@ -1,4 +1,4 @@
-#include "child.h"
+#include "confplan/child.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "input.h"
+#include "confplan/input.h"
 
 #include <algorithm>
 #include <array>

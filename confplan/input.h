@@ -22,8 +22,8 @@
 #include <utility>
 #include <vector>
 
-#include "pddl_text.h"
-#include "status.h"
+#include "confplan/pddl_text.h"
+#include "confplan/status.h"
 
 namespace confplan {
 

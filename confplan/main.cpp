@@ -9,15 +9,15 @@
 #include <iostream>
 #include <thread>
 
-#include "child.h"
-#include "input.h"
-#include "options.h"
-#include "plan_check.h"
-#include "plan_file.h"
-#include "portfolio.h"
-#include "report.h"
-#include "status.h"
-#include "syntax_check.h"
+#include "confplan/child.h"
+#include "confplan/input.h"
+#include "confplan/options.h"
+#include "confplan/plan_check.h"
+#include "common/plan_file.h"
+#include "confplan/portfolio.h"
+#include "confplan/report.h"
+#include "confplan/status.h"
+#include "confplan/syntax_check.h"
 
 namespace {
 

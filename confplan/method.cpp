@@ -1,4 +1,4 @@
-#include "method.h"
+#include "confplan/method.h"
 
 #include <signal.h>
 #include <unistd.h>

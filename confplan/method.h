@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "child.h"
+#include "confplan/child.h"
 
 namespace confplan {
 

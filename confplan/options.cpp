@@ -1,4 +1,4 @@
-#include "options.h"
+#include "confplan/options.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "method.h"
+#include "confplan/method.h"
 
 namespace confplan {
 

@@ -1,4 +1,4 @@
-#include "pddl_text.h"
+#include "confplan/pddl_text.h"
 
 #include <cctype>
 #include <fstream>

@@ -1,14 +1,14 @@
-#include "plan_check.h"
+#include "confplan/plan_check.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <limits>
 
-#include "child.h"
-#include "plan_file.h"
-#include "translation.h"
-#include "validator.h"
+#include "confplan/child.h"
+#include "common/plan_file.h"
+#include "confplan/translation.h"
+#include "confplan/validator.h"
 
 namespace confplan {
 

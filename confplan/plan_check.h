@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "input.h"
-#include "method.h"
-#include "options.h"
-#include "report.h"
-#include "status.h"
+#include "confplan/input.h"
+#include "confplan/method.h"
+#include "confplan/options.h"
+#include "confplan/report.h"
+#include "confplan/status.h"
 
 namespace confplan {
 

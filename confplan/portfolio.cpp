@@ -1,11 +1,11 @@
-#include "portfolio.h"
+#include "confplan/portfolio.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "plan_file.h"
+#include "common/plan_file.h"
 
 namespace confplan {
 

@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "child.h"
-#include "input.h"
-#include "method.h"
-#include "report.h"
-#include "translation.h"
-#include "validator.h"
+#include "confplan/child.h"
+#include "confplan/input.h"
+#include "confplan/method.h"
+#include "confplan/report.h"
+#include "confplan/translation.h"
+#include "confplan/validator.h"
 
 namespace confplan {
 

@@ -1,4 +1,4 @@
-#include "report.h"
+#include "confplan/report.h"
 
 #include <cstdio>
 #include <fstream>

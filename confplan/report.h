@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "method.h"
-#include "status.h"
+#include "confplan/method.h"
+#include "confplan/status.h"
 
 namespace confplan {
 

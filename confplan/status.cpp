@@ -1,4 +1,4 @@
-#include "status.h"
+#include "confplan/status.h"
 
 namespace confplan {
 

@@ -1,4 +1,4 @@
-#include "syntax_check.h"
+#include "confplan/syntax_check.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <iostream>
 
-#include "child.h"
-#include "reader.h"
+#include "confplan/child.h"
+#include "pddl/reader.h"
 
 namespace confplan {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "input.h"
+#include "confplan/input.h"
 
 namespace confplan {
 

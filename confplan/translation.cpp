@@ -1,9 +1,9 @@
-#include "translation.h"
+#include "confplan/translation.h"
 
 #include <cctype>
 #include <sstream>
 
-#include "translation_declarations.h"
+#include "common/translation_declarations.h"
 
 namespace confplan {
 

@@ -1,8 +1,8 @@
-#include "validator.h"
+#include "confplan/validator.h"
 
 #include <fstream>
 
-#include "plan_file.h"
+#include "common/plan_file.h"
 
 namespace confplan {
 

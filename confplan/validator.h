@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "child.h"
-#include "translation.h"
+#include "confplan/child.h"
+#include "confplan/translation.h"
 
 namespace confplan {
 

@@ -1,10 +1,10 @@
 // Entry of dnfplan: banner, options, the domain file as standard input,
 // parsing, then the planner's run.
-#include "build_date.h"
-#include "exit_status.h"
-#include "globals.h"
-#include "out_of_memory.h"
-#include "planner.h"
+#include "dnfplan/build_date.h"
+#include "common/exit_status.h"
+#include "dnfplan/language/globals.h"
+#include "common/out_of_memory.h"
+#include "dnfplan/planner.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,9 +1,9 @@
-#include "planner.h"
+#include "dnfplan/planner.h"
 
-#include "dnf_converter.h"
-#include "errors.h"
-#include "exit_status.h"
-#include "plan_file.h"
+#include "dnfplan/belief/dnf_converter.h"
+#include "dnfplan/language/errors.h"
+#include "common/exit_status.h"
+#include "common/plan_file.h"
 
 #include <cstdio>
 #include <ctime>

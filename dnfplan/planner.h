@@ -15,19 +15,19 @@
 // belief-state table. Everything is released with the planner.
 #pragma once
 
-#include "define.h"
-#include "domain.h"
-#include "ff_search.h"
-#include "parts_check.h"
-#include "progression.h"
-#include "reader.h"
-#include "relaxed_plan.h"
-#include "state.h"
-#include "state_table.h"
-#include "tag_heuristic.h"
-#include "tag_problem.h"
-#include "tag_search.h"
-#include "timer.h"
+#include "common/run_mode.h"
+#include "dnfplan/belief/domain.h"
+#include "dnfplan/ff/ff_search.h"
+#include "dnfplan/check/parts_check.h"
+#include "dnfplan/belief/progression.h"
+#include "dnfplan/language/reader.h"
+#include "dnfplan/ff/relaxed_plan.h"
+#include "dnfplan/belief/state.h"
+#include "dnfplan/belief/state_table.h"
+#include "dnfplan/tags/tag_heuristic.h"
+#include "dnfplan/tags/tag_problem.h"
+#include "dnfplan/tags/tag_search.h"
+#include "common/timer.h"
 
 #include <memory>
 #include <string>

@@ -1,13 +1,13 @@
-#include "complementary_atoms.h"
+#include "pddl/complementary_atoms.h"
 
 #include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
-#include "dnf.h"
-#include "laws.h"
-#include "walk.h"
+#include "pddl/dnf.h"
+#include "pddl/laws.h"
+#include "pddl/walk.h"
 
 namespace pddl {
 

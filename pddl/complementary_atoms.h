@@ -19,7 +19,7 @@
 #include <map>
 #include <string>
 
-#include "ground_problem.h"
+#include "pddl/ground_problem.h"
 
 namespace pddl {
 

@@ -1,8 +1,8 @@
-#include "dnf.h"
+#include "pddl/dnf.h"
 
 #include <utility>
 
-#include "walk.h"
+#include "pddl/walk.h"
 
 using common::StringList;
 using common::StringList2;

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "define.h"
-#include "formula.h"
+#include "common/proposition.h"
+#include "pddl/formula.h"
 
 namespace pddl {
 

@@ -1,4 +1,4 @@
-#include "domain.h"
+#include "pddl/domain.h"
 
 namespace pddl {
 

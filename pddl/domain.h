@@ -6,7 +6,7 @@
 #include <list>
 #include <string>
 
-#include "formula.h"
+#include "pddl/formula.h"
 
 namespace pddl {
 

@@ -1,9 +1,9 @@
-#include "formula.h"
+#include "pddl/formula.h"
 
 #include <utility>
 #include <vector>
 
-#include "walk.h"
+#include "pddl/walk.h"
 
 namespace pddl {
 

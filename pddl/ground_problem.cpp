@@ -1,6 +1,6 @@
-#include "ground_problem.h"
+#include "pddl/ground_problem.h"
 
-#include "walk.h"
+#include "pddl/walk.h"
 
 namespace pddl {
 

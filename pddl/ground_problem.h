@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "define.h"
-#include "formula.h"
+#include "common/proposition.h"
+#include "pddl/formula.h"
 
 namespace pddl {
 

@@ -1,9 +1,9 @@
-#include "grounding.h"
+#include "pddl/grounding.h"
 
 #include <iterator>
 
-#include "dnf.h"
-#include "walk.h"
+#include "pddl/dnf.h"
+#include "pddl/walk.h"
 
 using common::Proposition;
 using common::StringList;

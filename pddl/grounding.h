@@ -14,11 +14,11 @@
 #include <utility>
 #include <vector>
 
-#include "define.h"
-#include "ground_problem.h"
-#include "normalise.h"
-#include "reader.h"
-#include "type_hierarchy.h"
+#include "common/proposition.h"
+#include "pddl/ground_problem.h"
+#include "pddl/normalise.h"
+#include "pddl/reader.h"
+#include "pddl/type_hierarchy.h"
 
 namespace pddl {
 

@@ -1,4 +1,4 @@
-#include "laws.h"
+#include "pddl/laws.h"
 
 #include <algorithm>
 #include <string_view>

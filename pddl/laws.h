@@ -3,7 +3,8 @@
 // law and dropping a law whose head holds a literal and its complement.
 #pragma once
 
-#include "define.h"
+#include "common/literal.h"
+#include "common/proposition.h"
 
 namespace pddl {
 

@@ -1,8 +1,8 @@
-#include "normalise.h"
+#include "pddl/normalise.h"
 
 #include <iterator>
 
-#include "walk.h"
+#include "pddl/walk.h"
 
 namespace pddl {
 

@@ -9,8 +9,8 @@
 
 #include <vector>
 
-#include "formula.h"
-#include "type_hierarchy.h"
+#include "pddl/formula.h"
+#include "pddl/type_hierarchy.h"
 
 namespace pddl {
 

@@ -1,13 +1,13 @@
-#include "parse_actions.h"
+#include "pddl/parse_actions.h"
 
 #include <cstdlib>
 #include <iostream>
 #include <map>
 #include <utility>
 
-#include "exit_status.h"
-#include "parser.hpp"
-#include "type_hierarchy.h"
+#include "common/exit_status.h"
+#include "pddl/parser.hpp"
+#include "pddl/type_hierarchy.h"
 
 extern char* pddltext;
 extern int pddllineno;

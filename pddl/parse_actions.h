@@ -12,9 +12,9 @@
 
 #include <string>
 
-#include "domain.h"
-#include "formula.h"
-#include "reader.h"
+#include "pddl/domain.h"
+#include "pddl/formula.h"
+#include "pddl/reader.h"
 
 namespace pddl {
 

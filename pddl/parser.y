@@ -15,7 +15,7 @@
 
 %code requires {
 #include <string>
-#include "parse_actions.h"
+#include "pddl/parse_actions.h"
 }
 
 %code {

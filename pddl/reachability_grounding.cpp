@@ -1,11 +1,11 @@
-#include "reachability_grounding.h"
+#include "pddl/reachability_grounding.h"
 
 #include <algorithm>
 #include <chrono>
 #include <utility>
 
-#include "dnf.h"
-#include "walk.h"
+#include "pddl/dnf.h"
+#include "pddl/walk.h"
 
 using common::Proposition;
 using common::StringList;

@@ -11,8 +11,8 @@
 #include <string>
 #include <unordered_set>
 
-#include "domain.h"
-#include "formula.h"
+#include "pddl/domain.h"
+#include "pddl/formula.h"
 
 namespace pddl {
 

@@ -1,4 +1,4 @@
-#include "type_hierarchy.h"
+#include "pddl/type_hierarchy.h"
 
 #include <cctype>
 #include <vector>

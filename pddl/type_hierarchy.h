@@ -9,9 +9,9 @@
 #include <map>
 #include <string>
 
-#include "define.h"
-#include "domain.h"
-#include "formula.h"
+#include "common/proposition.h"
+#include "pddl/domain.h"
+#include "pddl/formula.h"
 
 namespace pddl {
 

@@ -5,10 +5,10 @@
 #include <iostream>
 #include <string>
 
-#include "exit_status.h"
-#include "plan_to_pddl.h"
-#include "reader.h"
-#include "translator.h"
+#include "common/exit_status.h"
+#include "pddl2al/plan_to_pddl.h"
+#include "pddl/reader.h"
+#include "pddl2al/translator.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "plan_to_pddl.h"
+#include "pddl2al/plan_to_pddl.h"
 
 #include <map>
 #include <vector>
 
-#include "translation_declarations.h"
-#include "exit_status.h"
-#include "plan_file.h"
+#include "common/translation_declarations.h"
+#include "common/exit_status.h"
+#include "common/plan_file.h"
 
 namespace al {
 

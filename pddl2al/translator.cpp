@@ -1,4 +1,4 @@
-#include "translator.h"
+#include "pddl2al/translator.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,13 +9,13 @@
 #include <set>
 #include <vector>
 
-#include "complementary_atoms.h"
-#include "dnf.h"
-#include "exit_status.h"
-#include "grounding.h"
-#include "laws.h"
-#include "reachability_grounding.h"
-#include "walk.h"
+#include "pddl/complementary_atoms.h"
+#include "pddl/dnf.h"
+#include "common/exit_status.h"
+#include "pddl/grounding.h"
+#include "pddl/laws.h"
+#include "pddl/reachability_grounding.h"
+#include "pddl/walk.h"
 
 using common::Proposition;
 using common::StringList;

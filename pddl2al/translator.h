@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
-#include "define.h"
-#include "formula.h"
-#include "ground_problem.h"
-#include "reader.h"
+#include "common/proposition.h"
+#include "pddl/formula.h"
+#include "pddl/ground_problem.h"
+#include "pddl/reader.h"
 
 namespace al {
 

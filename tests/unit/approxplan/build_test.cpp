@@ -2,7 +2,7 @@
 // executability test that reads the built conditions.
 #include <gtest/gtest.h>
 
-#include "planner_fixture.h"
+#include "tests/unit/approxplan/planner_fixture.h"
 
 using namespace approx;
 using namespace approx_test;

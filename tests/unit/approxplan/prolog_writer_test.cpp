@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "tests/unit/pddl/pddl_text.h"
-#include "approxplan/prolog_formula.h"
-#include "approxplan/prolog_text.h"
+#include "approxplan/prolog/prolog_formula.h"
+#include "approxplan/prolog/prolog_text.h"
 
 using namespace approx;
 using namespace pddl_test;

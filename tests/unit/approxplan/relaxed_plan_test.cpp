@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "approxplan/relaxed_plan.h"
-#include "planner_fixture.h"
+#include "tests/unit/approxplan/planner_fixture.h"
 
 using namespace approx;
 using namespace approx_test;

@@ -1,7 +1,7 @@
 // Literal sets, closure under static laws and the pc/ph successor states.
 #include <gtest/gtest.h>
 
-#include "planner_fixture.h"
+#include "tests/unit/approxplan/planner_fixture.h"
 
 using namespace approx;
 using namespace approx_test;

@@ -1,6 +1,6 @@
-#include "dnfplan/dnf_converter.h"
+#include "dnfplan/belief/dnf_converter.h"
 
-#include "support.h"
+#include "tests/unit/dnfplan/support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "dnfplan/node.h"
+#include "dnfplan/language/node.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "dnfplan/planner.h"
 
-#include "support.h"
+#include "tests/unit/dnfplan/support.h"
 
 #include <gtest/gtest.h>
 

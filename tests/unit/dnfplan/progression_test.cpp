@@ -1,6 +1,6 @@
-#include "dnfplan/progression.h"
+#include "dnfplan/belief/progression.h"
 
-#include "support.h"
+#include "tests/unit/dnfplan/support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "support.h"
+#include "tests/unit/dnfplan/support.h"
 
 #include <gtest/gtest.h>
 

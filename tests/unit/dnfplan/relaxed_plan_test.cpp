@@ -1,6 +1,6 @@
-#include "dnfplan/relaxed_plan.h"
+#include "dnfplan/ff/relaxed_plan.h"
 
-#include "support.h"
+#include "tests/unit/dnfplan/support.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // may end the process, and a small built domain with a table for its states.
 #pragma once
 
-#include "dnfplan/domain.h"
-#include "dnfplan/reader.h"
-#include "dnfplan/state.h"
-#include "dnfplan/state_table.h"
+#include "dnfplan/belief/domain.h"
+#include "dnfplan/language/reader.h"
+#include "dnfplan/belief/state.h"
+#include "dnfplan/belief/state_table.h"
 
 #include <functional>
 #include <initializer_list>

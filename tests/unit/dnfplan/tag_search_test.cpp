@@ -1,8 +1,8 @@
-#include "dnfplan/tag_heuristic.h"
-#include "dnfplan/tag_problem.h"
-#include "dnfplan/tag_search.h"
+#include "dnfplan/tags/tag_heuristic.h"
+#include "dnfplan/tags/tag_problem.h"
+#include "dnfplan/tags/tag_search.h"
 
-#include "support.h"
+#include "tests/unit/dnfplan/support.h"
 
 #include <gtest/gtest.h>
 

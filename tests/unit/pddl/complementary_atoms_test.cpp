@@ -8,7 +8,7 @@
 
 #include "pddl/complementary_atoms.h"
 #include "pddl/reachability_grounding.h"
-#include "pddl_text.h"
+#include "tests/unit/pddl/pddl_text.h"
 
 using namespace pddl;
 using namespace pddl_test;

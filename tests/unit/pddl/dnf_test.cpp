@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "pddl/dnf.h"
-#include "pddl_text.h"
+#include "tests/unit/pddl/pddl_text.h"
 
 using namespace pddl;
 using namespace pddl_test;

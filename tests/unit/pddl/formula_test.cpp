@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "pddl/dnf.h"
-#include "pddl_text.h"
+#include "tests/unit/pddl/pddl_text.h"
 #include "pddl/walk.h"
 
 using namespace pddl;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "pddl/laws.h"
-#include "pddl_text.h"
+#include "tests/unit/pddl/pddl_text.h"
 
 using namespace pddl;
 using namespace pddl_test;

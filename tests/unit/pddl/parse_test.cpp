@@ -5,7 +5,7 @@
 #include <sstream>
 #include <vector>
 
-#include "pddl_text.h"
+#include "tests/unit/pddl/pddl_text.h"
 
 using namespace pddl;
 using namespace pddl_test;

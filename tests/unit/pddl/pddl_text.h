@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "common/define.h"
+#include "common/proposition.h"
 #include "pddl/formula.h"
 #include "pddl/ground_problem.h"
 #include "pddl/grounding.h"

@@ -11,7 +11,7 @@
 
 #include "pddl/reachability_grounding.h"
 #include "pddl/walk.h"
-#include "pddl_text.h"
+#include "tests/unit/pddl/pddl_text.h"
 
 using namespace pddl;
 using namespace pddl_test;

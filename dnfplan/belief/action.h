@@ -1,0 +1,48 @@
+// A ground action: its name as written, the executability conditions (one of
+// them must be known to hold), the impossibility conditions (each must be
+// known to be false) and its conditional effects in the order of the laws.
+// Actions are values: the domain keeps them in a growing vector, and belief
+// states point at them only to print plans.
+#pragma once
+
+#include "dnfplan/belief/effect.h"
+#include "dnfplan/belief/literals.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace dnf {
+
+class State;
+class CState;
+
+class Action {
+public:
+    explicit Action(std::string name) : m_name(std::move(name)) {}
+
+    const std::string& get_name() const { return m_name; }
+    const EffectList* get_effects() const { return &m_effects; }
+    const std::vector<LiteralList>& get_execs() const { return m_execs; }
+    const std::vector<LiteralList>& get_imposs() const { return m_imposs; }
+
+    void add_exec(const Literals& condition) { m_execs.emplace_back(condition.begin(), condition.end()); }
+    void add_imposs(const Literals& condition) { m_imposs.emplace_back(condition.begin(), condition.end()); }
+    void add_effect(const Literals& head, const Literals& body) { m_effects.emplace_back(head, body); }
+
+    // Every impossibility condition is known false and some executability
+    // condition (if any are given) is known true.
+    bool is_executable(const State* s) const;
+    // Executable in every member state.
+    bool is_executable(const CState* cs) const;
+
+private:
+    std::string m_name;
+    std::vector<LiteralList> m_execs;
+    EffectList m_effects;
+    std::vector<LiteralList> m_imposs;
+};
+
+using ActionList = std::vector<Action>;
+
+}  // namespace dnf
