@@ -3,12 +3,14 @@
 #include "dnfplan/build_date.h"
 #include "common/exit_status.h"
 #include "dnfplan/language/globals.h"
+#include "common/options.h"
 #include "common/out_of_memory.h"
 #include "dnfplan/planner.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -49,96 +51,97 @@ void write_usage(const char* prog_name)
     std::exit(common::EXIT_INPUT_ERROR);
 }
 
+// The options beyond the designed usage text, as a table: what each sets in
+// the planner, and its help. -e, -p, -o, -pc and -ph are the designed ones.
+// -pc, -ph, -p and -o are accepted for compatibility of command lines; this
+// planner has one semantics and nothing depends on them.
+common::OptionTable option_table(dnf::Planner& planner)
+{
+    // -e and --execute-plan exclude each other and may each come once.
+    auto executes = std::make_shared<bool>(false);
+    auto execute = [&planner, executes]() {
+        if (*executes)
+            return false;
+        *executes = true;
+        planner.set_task(common::DOPLAN);
+        return true;
+    };
+    common::OptionTable table;
+    // Action names run up to the next word that starts with "-".
+    table.list({"-e"}, [](std::string_view word) { return word.starts_with('-'); }, true,
+               [&planner, execute](common::OptionTable::Words names) {
+                   if (!execute())
+                       return false;
+                   for (const char* name : names)
+                       planner.add_plan_action(name);
+                   return true;
+               });
+    for (std::string_view name : {"-pc", "-ph", "-p", "-o"})
+        table.flag({name}, [] { return true; });
+    table.value({"--plan-file"}, "FILE",
+                [&planner](const std::string& file) {
+                    planner.set_plan_file(file);
+                    return true;
+                },
+                "Write the plan found to FILE, one action per line, then\n"
+                "\"; cost = N (unit cost)\".");
+    table.value({"--execute-plan"}, "FILE",
+                [&planner, execute](const std::string& file) {
+                    if (!execute())
+                        return false;
+                    planner.set_executed_plan_file(file);
+                    return true;
+                },
+                "Execute the actions of the plan file FILE as -e would; a\n"
+                "name the domain lacks ends the run with status 1.");
+    table.flag({"--brief"}, [&planner] { planner.set_brief(true); return true; },
+               "With -e or --execute-plan: print the actions but not the\n"
+               "belief states, then \"Goal satisfied.\" or \"Goal not\n"
+               "satisfied.\"");
+    table.flag({"--by-parts"}, [&planner] { planner.set_by_parts(true); return true; },
+               "With -e or --execute-plan: print what --brief prints, but\n"
+               "decide it condition by condition, each over the part of\n"
+               "the initial uncertainty it depends on, without belief\n"
+               "states; it scales with the plan, not with the belief\n"
+               "state. It reasons on complete states.");
+    table.value({"--search"}, "greedy|ff|tags",
+                [&planner](const std::string& method) {
+                    if (method == "ff")
+                        planner.set_search(dnf::SearchMethod::FF);
+                    else if (method == "tags")
+                        planner.set_search(dnf::SearchMethod::TAGS);
+                    else if (method == "greedy")
+                        planner.set_search(dnf::SearchMethod::GREEDY);
+                    else
+                        return false;
+                    return true;
+                },
+                "greedy (the default): best-first on the number of goal\n"
+                "clauses that hold in every state of the belief state.\n"
+                "ff: greedy best-first on the length of a relaxed plan\n"
+                "(delete effects ignored) from the states of the belief\n"
+                "state, preferring the actions that start it; the counts\n"
+                "of evaluations and expansions follow the statistics.\n"
+                "tags: greedy best-first over what is known, for each\n"
+                "literal, in every case of each independent part of the\n"
+                "initial uncertainty. It scales past belief states that\n"
+                "multiply out, and its plans are conformant, but it is not\n"
+                "complete: ending without a plan proves nothing.");
+    // Only as the one word after the domain file, which main() reads first.
+    table.flag({"-h", "--help"}, [] { return false; }, "Print this text.");
+    return table;
+}
+
 // The usage text and the options beyond it, exit status 0.
 [[noreturn]] void print_help(const char* prog_name)
 {
     write_usage(prog_name);
-    std::cout << "MORE OPTIONS:\n"
-              << "  --plan-file FILE\n"
-              << "     Write the plan found to FILE, one action per line, then\n"
-              << "     \"; cost = N (unit cost)\".\n"
-              << "  --execute-plan FILE\n"
-              << "     Execute the actions of the plan file FILE as -e would; a\n"
-              << "     name the domain lacks ends the run with status 1.\n"
-              << "  --brief\n"
-              << "     With -e or --execute-plan: print the actions but not the\n"
-              << "     belief states, then \"Goal satisfied.\" or \"Goal not\n"
-              << "     satisfied.\"\n"
-              << "  --by-parts\n"
-              << "     With -e or --execute-plan: print what --brief prints, but\n"
-              << "     decide it condition by condition, each over the part of\n"
-              << "     the initial uncertainty it depends on, without belief\n"
-              << "     states; it scales with the plan, not with the belief\n"
-              << "     state. It reasons on complete states.\n"
-              << "  --search greedy|ff|tags\n"
-              << "     greedy (the default): best-first on the number of goal\n"
-              << "     clauses that hold in every state of the belief state.\n"
-              << "     ff: greedy best-first on the length of a relaxed plan\n"
-              << "     (delete effects ignored) from the states of the belief\n"
-              << "     state, preferring the actions that start it; the counts\n"
-              << "     of evaluations and expansions follow the statistics.\n"
-              << "     tags: greedy best-first over what is known, for each\n"
-              << "     literal, in every case of each independent part of the\n"
-              << "     initial uncertainty. It scales past belief states that\n"
-              << "     multiply out, and its plans are conformant, but it is not\n"
-              << "     complete: ending without a plan proves nothing.\n"
-              << "  -h, --help\n"
-              << "     Print this text.\n"
-              << "Standard output is written line by line; when memory runs out\n"
+    std::cout << "MORE OPTIONS:\n";
+    dnf::Planner planner(&dnf::reader, &dnf::timer);
+    option_table(planner).write_help(std::cout);
+    std::cout << "Standard output is written line by line; when memory runs out\n"
               << "the run ends with \"ERROR: Out of memory.\" and status 3.\n";
     std::exit(common::EXIT_OK);
-}
-
-// Reads the options after the domain file (word 1) into the planner. The
-// options -pc, -ph, -p and -o are accepted for compatibility of command
-// lines; this planner has one semantics and nothing depends on them.
-void read_options(dnf::Planner& planner, int argc, char** argv)
-{
-    int i = 2;
-    bool executes_names = false;  // -e given
-    bool executes_file = false;   // --execute-plan given
-    while (i < argc) {
-        const std::string option = argv[i++];
-        if (option == "-e") {
-            if (executes_file)
-                print_usage(argv[0]);
-            executes_names = true;
-            planner.set_task(common::DOPLAN);
-            if (i == argc)
-                print_usage(argv[0]);
-            // Action names run up to the next word that starts with "-".
-            while (i < argc && argv[i][0] != '-')
-                planner.add_plan_action(argv[i++]);
-        } else if (option == "--plan-file" || option == "--execute-plan") {
-            if (i == argc)
-                print_usage(argv[0]);
-            if (option == "--plan-file") {
-                planner.set_plan_file(argv[i++]);
-                continue;
-            }
-            if (executes_names || executes_file)
-                print_usage(argv[0]);
-            executes_file = true;
-            planner.set_task(common::DOPLAN);
-            planner.set_executed_plan_file(argv[i++]);
-        } else if (option == "--brief") {
-            planner.set_brief(true);
-        } else if (option == "--by-parts") {
-            planner.set_by_parts(true);
-        } else if (option == "--search") {
-            const std::string method = i < argc ? argv[i++] : "";
-            if (method == "ff")
-                planner.set_search(dnf::SearchMethod::FF);
-            else if (method == "tags")
-                planner.set_search(dnf::SearchMethod::TAGS);
-            else if (method == "greedy")
-                planner.set_search(dnf::SearchMethod::GREEDY);
-            else
-                print_usage(argv[0]);
-        } else if (option != "-pc" && option != "-ph" && option != "-p" && option != "-o") {
-            print_usage(argv[0]);
-        }
-    }
 }
 
 }  // namespace
@@ -157,7 +160,8 @@ int main(int argc, char** argv)
         print_usage(prog);
     if (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help"))
         print_help(prog);
-    read_options(planner, argc, argv);
+    if (option_table(planner).parse(argc, argv, 2))
+        print_usage(prog);
 
     if (!std::freopen(argv[1], "r", stdin))
         common::fail_cannot_open(prog, argv[1]);
