@@ -20,6 +20,12 @@ confplan runs with the job's limits as its own --time-limit and
 children); its exit status gives the result, its --json record the peak
 memory of its methods, and its plan is checked with confplan --validate.
 
+With --peer cff|t0 the program is another conformant planner (Conformant-FF's
+binary, T0's driver), run on --domain and --problem under the same limits; its
+plan, read from its own output format, is checked with --validator (confplan
+--validate on the joined instance). Its "unsolvable" is recorded as "no plan"
+with the claim in the note: neither peer's verdict is a proof.
+
 With --cross-check PDDL2AL,DNFPLAN a plan that approxplan found is also
 executed by dnfplan on pddl2al's translation of the instance, its PDDL forms
 mapped to identifiers by the translation's declaration comments (field
@@ -48,6 +54,7 @@ import re
 import resource
 import shutil
 import signal
+import sys
 import subprocess
 import tempfile
 import threading
@@ -272,9 +279,13 @@ def main():
     ap.add_argument("--translate-opts", default="", help="pddl2al's options for --translate, e.g. --full-grounding")
     ap.add_argument("--cross-check-full", default="",
                     help="PDDL2AL whose --full-grounding translation executes a plan of the translation too")
+    ap.add_argument("--peer", choices=["cff", "t0"], default="", help="the program is this peer planner")
+    ap.add_argument("--domain", default="", help="a peer's domain file")
+    ap.add_argument("--problem", default="", help="a peer's problem file")
+    ap.add_argument("--validator", default="", help="confplan, whose --validate checks a peer's plan")
     a = ap.parse_args()
 
-    planner = os.path.basename(a.program)
+    planner = a.peer or os.path.basename(a.program)
     opts = a.opts.split()
     record = {"family": a.family, "size": a.size, "instance": a.name or os.path.basename(a.instance),
               "planner": planner, "options": a.opts, "series": a.series,
@@ -305,6 +316,9 @@ def main():
                         f.write(out)
             if translation_error is not None:
                 status, out, err, wall, peak, timed_out = 1, b"", translation_error.encode(), 0, 0, False
+            elif a.peer:
+                run_peer(a, instance, work, record)
+                return write_record(a, record)
             elif planner == "confplan":
                 run_confplan(a, instance, opts, work, record)
                 return write_record(a, record)
@@ -418,6 +432,83 @@ def run_confplan(a, instance, opts, work, record):
         record["verified"] = "BUG: plan does not validate"
     else:
         record["verified"] = f"check failed (status {status})"
+
+
+def peer_plan(peer, out):
+    """The actions of a peer's plan as PDDL forms "(a b c)", or None without one.
+
+    Conformant-FF prints "found legal plan as follows" and then "step N: A B C"
+    lines (continued as "N: A B C"), in upper case; T0 prints "(a b c)" lines."""
+    text = out.decode("utf-8", "replace")
+    if peer == "cff":
+        marker = text.find("found legal plan as follows")
+        if marker < 0:
+            return None
+        steps = []
+        for line in text[marker:].splitlines()[1:]:
+            m = re.match(r"\s*(?:step\s+)?\d+:\s+(.*\S)", line)
+            if m:
+                steps.append("(" + m.group(1).lower() + ")")
+            elif line.strip() and steps:
+                break
+        return steps
+    steps = [line.strip().lower() for line in text.splitlines() if line.strip().startswith("(")]
+    return steps
+
+
+def run_peer(a, instance, work, record):
+    """A peer planner on the instance's domain and problem files; its plan checked by confplan --validate."""
+    if a.peer == "cff":
+        # It reads its own :init form, and file names relative to -p.
+        problem = os.path.join(work, "cff-problem.pddl")
+        shutil.copyfile(a.domain, os.path.join(work, "domain.pddl"))
+        tocff = os.path.join(os.path.dirname(a.program), "tocff.py")
+        conv = subprocess.run([sys.executable, tocff, a.problem, problem], capture_output=True)
+        if conv.returncode != 0:
+            record["result"] = "error"
+            record["note"] = "tocff: " + error_text(conv.stderr, [work])
+            return
+        cmd = [a.program, "-p", "./", "-o", "domain.pddl", "-f", "cff-problem.pddl"]
+    else:
+        cmd = [a.program, a.domain, a.problem]
+        # Its driver's own address-space limit, the job's; the scratch folder, the job's.
+        os.environ["T0_MEM_MB"] = str(a.mem_limit >> 20)
+        os.environ["T0_TMPDIR"] = work
+    status, out, err, wall, peak, timed_out = run(cmd, work, a.time_limit, a.mem_limit)
+    if a.keep_output:
+        with open(a.keep_output, "wb") as f:
+            f.write(out)
+    record["wall_s"] = round(wall, 3)
+    record["peak_mib"] = round(peak / 1024, 1)
+    steps = peer_plan(a.peer, out)
+    folders = [os.path.dirname(a.domain), work]
+    if timed_out:
+        record["result"] = "time-out"
+    elif steps is not None and (a.peer == "cff" or status == 0):
+        record["result"] = "plan"
+    elif a.peer == "cff" and b"unsolvable" in out:
+        record["result"] = "no plan"
+        record["note"] = "claims unsolvable"
+    elif a.peer == "t0" and status == 1:
+        record["result"] = "no plan"
+    elif b"memory" in (out + err).lower() and status != 0:
+        record["result"] = "memory-out"
+    else:
+        record["result"] = "error"
+        record["note"] = f"status {status}: " + error_text(err or out, folders, last=True)
+    if record["result"] != "plan":
+        return
+    record["plan_length"] = len(steps)
+    plan_file = os.path.join(work, "peer.plan")
+    with open(plan_file, "w") as f:
+        f.write("".join(s + "\n" for s in steps) + f"; cost = {len(steps)} (unit cost)\n")
+    status, out, _, _, _, timed_out = run([a.validator, "--validate", instance, plan_file], work,
+                                          a.time_limit * 2, a.mem_limit)
+    record["verified"] = "goal" if out.startswith(b"Plan valid:") else "time-out" if timed_out \
+        else "not valid" if status == 1 else f"check failed (status {status})"
+    if record["verified"] == "not valid":
+        # The peer's fault, not ours: a plan that does not validate solves nothing.
+        record["result"] = "invalid plan"
 
 
 if __name__ == "__main__":

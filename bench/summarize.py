@@ -35,7 +35,13 @@ PAIRS = [("approxplan -pc -c", "pddl2al+dnfplan", "standard"),
          ("confplan --jobs 2", "pddl2al+dnfplan", "standard"),
          ("confplan --jobs 2", "approxplan -ph -c", "standard"),
          ("confplan --jobs 2", "approxplan -pc -c", "standard"),
-         ("pddl2al-full+dnfplan", "pddl2al+dnfplan", "standard")]
+         ("pddl2al-full+dnfplan", "pddl2al+dnfplan", "standard"),
+         ("confplan --jobs 2", "cff", "standard"),
+         ("confplan --jobs 2", "t0", "standard")]
+
+# The peer planners of bench/run --peers, and the configuration measured against them.
+PEERS = ("cff", "t0")
+OURS = "confplan --jobs 2"
 
 FIELDS = ["family", "size", "instance", "planner", "options", "result", "plan_length",
           "wall_s", "peak_mib", "verified", "states", "cstates", "explored", "cross_check", "note"]
@@ -185,8 +191,45 @@ def write_summary(out, rows, header):
         for r in checked:
             if r["cross_check"] not in ("goal", "static laws", "no translation"):
                 lines.append(f"- cross-check {r['cross_check']}: {r['family']}/{r['instance']} {config(r)}")
+    lines += peer_lengths(rows)
+    try:
+        with open(os.path.join(out, "peers", "notes.txt")) as f:
+            lines += ["", "Peers: " + "; ".join(line.strip() for line in f if line.strip())]
+    except OSError:
+        pass
     with open(os.path.join(out, "summary.md"), "w") as f:
         f.write("\n".join(lines) + "\n")
+    return lines
+
+
+def peer_lengths(rows):
+    """Markdown lines: on the standard instances solved by confplan and by a peer, the
+    ratio of confplan's plan length to the shortest peer plan (validated plans only)."""
+    if not any(r["planner"] in PEERS for r in rows):
+        return []
+    best = {}
+    ours = {}
+    for r in rows:
+        if generated(r["family"]) or not solved(r) or r["verified"] != "goal" or r["plan_length"] == "":
+            continue
+        key = (r["family"], r["instance"])
+        if r["planner"] in PEERS:
+            best[key] = min(best.get(key, math.inf), int(r["plan_length"]))
+        elif config(r) == OURS:
+            ours[key] = int(r["plan_length"])
+    both = sorted(k for k in ours if k in best and best[k] > 0)
+    lines = ["", f"Plan length of {OURS} against the shortest validated peer plan "
+             f"({', '.join(PEERS)}), on the {len(both)} standard instances solved by both:"]
+    if both:
+        ratios = sorted(ours[k] / best[k] for k in both)
+        mid = len(ratios) // 2
+        median = ratios[mid] if len(ratios) % 2 else (ratios[mid - 1] + ratios[mid]) / 2
+        above = [k for k in both if ours[k] / best[k] > 1.5]
+        lines.append(f"median ratio {median:.2f}, mean {sum(ratios) / len(ratios):.2f}, "
+                     f"shorter {sum(1 for k in both if ours[k] < best[k])}, "
+                     f"equal {sum(1 for k in both if ours[k] == best[k])}, "
+                     f"longer {sum(1 for k in both if ours[k] > best[k])}; above 1.5: {len(above)}.")
+        lines += [f"- {fam}/{inst}: {ours[(fam, inst)]} against {best[(fam, inst)]}" for fam, inst in above]
     return lines
 
 
