@@ -127,6 +127,27 @@ common::OptionTable option_table(dnf::Planner& planner)
                 "initial uncertainty. It scales past belief states that\n"
                 "multiply out, and its plans are conformant, but it is not\n"
                 "complete: ending without a plan proves nothing.");
+    table.value({"--reduce-plan"}, "FILE",
+                [&planner](const std::string& file) {
+                    planner.set_reduced_plan_file(file);
+                    return true;
+                },
+                "In place of a search: remove from the valid plan in the plan\n"
+                "file FILE every action, run of two actions and stretch\n"
+                "between two belief states the plan does not need, each\n"
+                "removal checked by parts (or on the belief states); print\n"
+                "and write (--plan-file) what is left.");
+    table.value({"--reduce-seconds"}, "S",
+                [&planner](const std::string& text) {
+                    char* end = nullptr;
+                    const double seconds = std::strtod(text.c_str(), &end);
+                    if (text.empty() || *end != '\0' || !(seconds > 0))
+                        return false;
+                    planner.set_reduce_seconds(seconds);
+                    return true;
+                },
+                "With --reduce-plan: stop removing after S seconds and\n"
+                "report the plan as it is then.");
     // Only as the one word after the domain file, which main() reads first.
     table.flag({"-h", "--help"}, [] { return false; }, "Print this text.");
     return table;

@@ -1,10 +1,12 @@
 #include "dnfplan/planner.h"
 
 #include "dnfplan/belief/dnf_converter.h"
+#include "dnfplan/check/plan_reduction.h"
 #include "dnfplan/language/errors.h"
 #include "common/exit_status.h"
 #include "common/plan_file.h"
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <iomanip>
@@ -26,6 +28,16 @@ bool Planner::main()
     m_timer->start(BUILD_SLOT);
     m_domain.build_domain();
     m_domain.build_goal();
+    if (!m_reduced_plan_file.empty()) {
+        m_timer->end(BUILD_SLOT);
+        std::cout << "done.\n" << std::endl;
+        m_timer->start(SEARCH_SLOT);
+        reduce();
+        m_timer->end(SEARCH_SLOT);
+        std::cout << "\n";
+        print_statistics();
+        return true;
+    }
     const bool tags = m_task == common::SEARCH && m_search == SearchMethod::TAGS;
     if (tags)
         build_tags();
@@ -261,6 +273,39 @@ bool Planner::execute()
     if (m_brief)
         std::cout << (current->goal_satisfied() ? "Goal satisfied." : "Goal not satisfied.") << std::endl;
     return true;
+}
+
+void Planner::reduce()
+{
+    m_executed_plan_file = m_reduced_plan_file;
+    read_executed_plan_file();
+    PlanReduction::Plan plan;
+    for (const std::string& name : m_plan)
+        plan.push_back(m_domain.find_action(name));
+    bool built = false;
+    PlanReduction reduction(m_domain, m_reader->get_init(), m_progression, [this, &built]() {
+        if (!built)
+            build_init();
+        built = true;
+        return &m_init_cstate;
+    });
+    if (!reduction.valid(plan)) {
+        std::cout << "The plan does not reach the goal; it is not reduced." << std::endl;
+        return;
+    }
+    const auto start = PlanReduction::Clock::now();
+    const auto deadline = m_reduce_seconds > 0
+        ? start + std::chrono::duration_cast<PlanReduction::Clock::duration>(
+                      std::chrono::duration<double>(m_reduce_seconds))
+        : PlanReduction::Clock::time_point::max();
+    const std::size_t before = plan.size();
+    plan = reduction.reduce(std::move(plan), deadline);
+    std::cout << "Plan of length " << before << " reduced to " << plan.size() << " in " << reduction.checks()
+              << " checks." << std::endl;
+    std::vector<std::string> names;
+    for (const Action* action : plan)
+        names.push_back(action->get_name());
+    report_plan(names);
 }
 
 bool Planner::execute_by_parts()

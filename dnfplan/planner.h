@@ -67,6 +67,10 @@ public:
     // An execution checks the plan condition by condition (parts_check.h),
     // without belief states; it prints what a brief execution prints.
     void set_by_parts(bool by_parts) { m_by_parts = by_parts; }
+    // The plan file to reduce (plan_reduction.h) in place of a search, and
+    // the seconds the reduction may take (0: no bound).
+    void set_reduced_plan_file(const std::string& path) { m_reduced_plan_file = path; }
+    void set_reduce_seconds(double seconds) { m_reduce_seconds = seconds; }
 
     // Builds the problem, then searches or executes, then prints statistics.
     bool main();
@@ -96,6 +100,8 @@ private:
     bool execute();
     // The same verdict by parts.
     bool execute_by_parts();
+    // Reduces the plan of the reduced plan file and reports what is left.
+    void reduce();
     // The actions of the executed plan file, in m_plan; ends the run when the
     // file cannot be read or names an action the domain lacks.
     void read_executed_plan_file();
@@ -109,6 +115,8 @@ private:
     std::string m_executed_plan_file;
     bool m_brief = false;
     bool m_by_parts = false;
+    std::string m_reduced_plan_file;
+    double m_reduce_seconds = 0;
     const Reader* m_reader;
     Timer* m_timer;
     Domain m_domain;
