@@ -11,6 +11,12 @@
 // fact taken decides when to stop (at the goal), before or after the units
 // needing it are told.
 //
+// With IMMEDIATE (max costs), the facts added by a zero-cost unit are taken
+// at once, depth first, instead of being queued: a disjunction is then
+// reached, and the units needing it told, while the literal that reached it
+// is being taken, before that literal's other needers. The start's facts and
+// the costly units' facts still go through the buckets.
+//
 // All arrays are sized once; reached facts are stamped with the number of
 // the exploration, so starting one clears nothing but the buckets used.
 #pragma once
@@ -32,7 +38,7 @@ enum class Next {
     STOP_AFTER  // stop once they are
 };
 
-template <Combine COMBINE>
+template <Combine COMBINE, bool IMMEDIATE = false>
 class Exploration {
 public:
     using Cost = std::int64_t;
@@ -78,19 +84,28 @@ public:
         m_top = std::max(m_top, b);
     }
 
+    // Reaches f at cost 0 from the start and takes it at once (IMMEDIATE).
+    void reach_now(Fact f)
+    {
+        m_stamp[f] = m_round;
+        m_cost[f] = 0;
+        m_supporter[f] = NONE;
+        process(f, 0, ignore);
+    }
+
     void fire_free_units()
     {
         for (std::uint32_t u : m_task.free_units())
-            fire(u, 0);
+            fire(u, 0, ignore);
     }
 
     // Takes the facts from the buckets, cheapest first, asking at_fact(f)
-    // whether to go on; true when at_fact stopped the exploration.
+    // whether to go on; true when at_fact stopped the exploration. With
+    // IMMEDIATE, at_fact also sees the facts taken at once, and its answer
+    // for them is not heeded.
     template <class AtFact>
     bool run(AtFact&& at_fact)
     {
-        const std::uint32_t* begin = m_task.needers_begin();
-        const std::uint32_t* needers = m_task.needers_data();
         for (std::size_t b = 0; b <= m_top; ++b) {
             const auto c = static_cast<Cost>(b);
             // A bucket grows while it is read: zero-cost units add to it.
@@ -101,16 +116,7 @@ public:
                 const Next next = at_fact(f);
                 if (next == Next::STOP_NOW)
                     return true;
-                for (std::uint32_t k = begin[f]; k < begin[f + 1]; ++k) {
-                    const std::uint32_t u = needers[k];
-                    if constexpr (COMBINE == Combine::SUM) {
-                        m_unit_cost[u] += c;
-                        if (--m_missing[u] == 0)
-                            fire(u, m_unit_cost[u]);
-                    } else if (--m_missing[u] == 0) {
-                        fire(u, c);
-                    }
-                }
+                process(f, c, at_fact);
                 if (next == Next::STOP_AFTER)
                     return true;
             }
@@ -125,10 +131,46 @@ public:
     std::uint32_t supporter(Fact f) const { return m_supporter[f]; }
 
 private:
-    void fire(std::uint32_t u, Cost base)
+    static Next ignore(Fact) { return Next::GO_ON; }
+
+    // Tells the units needing f, taken at cost c.
+    template <class AtFact>
+    void process(Fact f, Cost c, AtFact& at_fact)
+    {
+        const std::uint32_t* begin = m_task.needers_begin();
+        const std::uint32_t* needers = m_task.needers_data();
+        for (std::uint32_t k = begin[f]; k < begin[f + 1]; ++k) {
+            const std::uint32_t u = needers[k];
+            if constexpr (COMBINE == Combine::SUM) {
+                m_unit_cost[u] += c;
+                if (--m_missing[u] == 0)
+                    fire(u, m_unit_cost[u], at_fact);
+            } else if (--m_missing[u] == 0) {
+                fire(u, c, at_fact);
+            }
+        }
+    }
+
+    template <class AtFact>
+    void fire(std::uint32_t u, Cost base, AtFact& at_fact)
     {
         const Unit& unit = m_task.unit(u);
         const Cost c = base + unit.cost;
+        if constexpr (IMMEDIATE) {
+            if (unit.cost == 0) {
+                for (std::uint32_t k = unit.add_begin; k < unit.add_end; ++k) {
+                    const Fact f = m_task.adds()[k];
+                    if (m_stamp[f] == m_round)
+                        continue;
+                    m_stamp[f] = m_round;
+                    m_cost[f] = c;
+                    m_supporter[f] = u;
+                    at_fact(f);
+                    process(f, c, at_fact);
+                }
+                return;
+            }
+        }
         for (std::uint32_t k = unit.add_begin; k < unit.add_end; ++k)
             reach(m_task.adds()[k], c, u);
     }
