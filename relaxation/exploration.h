@@ -45,12 +45,24 @@ public:
 
     explicit Exploration(const RelaxedTask& task)
         : m_task(task),
+          m_units(task.unit_count() > 0 ? &task.unit(0) : nullptr),
+          m_adds(task.adds().data()),
+          m_needers_begin(task.needers_begin()),
+          m_needers(task.needers_data()),
           m_stamp(task.fact_count(), 0),
           m_cost(task.fact_count(), 0),
           m_supporter(task.fact_count(), NONE),
           m_missing(task.unit_count(), 0),
           m_unit_cost(COMBINE == Combine::SUM ? task.unit_count() : 0, 0)
     {
+        if constexpr (COMBINE == Combine::MAX) {
+            // Each layer reaches a new fact: no cost goes beyond the number
+            // of facts times the dearest unit, so the buckets never grow.
+            std::uint32_t dearest = 0;
+            for (std::uint32_t u = 0; u < task.unit_count(); ++u)
+                dearest = std::max(dearest, task.unit(u).cost);
+            m_buckets.resize(task.fact_count() * std::max<std::size_t>(dearest, 1) + 2);
+        }
     }
 
     // Starts an exploration: nothing reached, every unit missing all its preconditions.
@@ -78,10 +90,13 @@ public:
         m_cost[f] = c;
         m_supporter[f] = unit;
         const auto b = static_cast<std::size_t>(c);
-        if (b >= m_buckets.size())
-            m_buckets.resize(b + 1);
+        if constexpr (COMBINE == Combine::SUM) {
+            if (b >= m_buckets.size())
+                m_buckets.resize(b + 1);
+        }
         m_buckets[b].push_back(f);
-        m_top = std::max(m_top, b);
+        if (b > m_top)
+            m_top = b;
     }
 
     // Reaches f at cost 0 from the start and takes it at once (IMMEDIATE).
@@ -137,10 +152,9 @@ private:
     template <class AtFact>
     void process(Fact f, Cost c, AtFact& at_fact)
     {
-        const std::uint32_t* begin = m_task.needers_begin();
-        const std::uint32_t* needers = m_task.needers_data();
-        for (std::uint32_t k = begin[f]; k < begin[f + 1]; ++k) {
-            const std::uint32_t u = needers[k];
+        const std::uint32_t end = m_needers_begin[f + 1];
+        for (std::uint32_t k = m_needers_begin[f]; k < end; ++k) {
+            const std::uint32_t u = m_needers[k];
             if constexpr (COMBINE == Combine::SUM) {
                 m_unit_cost[u] += c;
                 if (--m_missing[u] == 0)
@@ -154,12 +168,12 @@ private:
     template <class AtFact>
     void fire(std::uint32_t u, Cost base, AtFact& at_fact)
     {
-        const Unit& unit = m_task.unit(u);
+        const Unit& unit = m_units[u];
         const Cost c = base + unit.cost;
         if constexpr (IMMEDIATE) {
             if (unit.cost == 0) {
                 for (std::uint32_t k = unit.add_begin; k < unit.add_end; ++k) {
-                    const Fact f = m_task.adds()[k];
+                    const Fact f = m_adds[k];
                     if (m_stamp[f] == m_round)
                         continue;
                     m_stamp[f] = m_round;
@@ -172,10 +186,15 @@ private:
             }
         }
         for (std::uint32_t k = unit.add_begin; k < unit.add_end; ++k)
-            reach(m_task.adds()[k], c, u);
+            reach(m_adds[k], c, u);
     }
 
     const RelaxedTask& m_task;
+    // The task's arrays, which do not move once it is finished.
+    const Unit* m_units;
+    const Fact* m_adds;
+    const std::uint32_t* m_needers_begin;
+    const std::uint32_t* m_needers;
     std::uint32_t m_round = 0;
     std::vector<std::uint32_t> m_stamp;      // per fact: reached when equal to m_round
     std::vector<Cost> m_cost;                // per reached fact
