@@ -17,7 +17,7 @@ search::Step<FfSpace::Node> FfSpace::successor(Node cs, std::size_t a)
 {
     const Action* action = &m_planner.actions()[a];
     // A belief state is made only when it is a goal or new.
-    const std::vector<State*>& members = m_planner.successor_members(cs, action);
+    const std::vector<State*>& members = m_planner.search_successor(cs, action);
     bool goal = true;
     for (State* s : members)
         goal = goal && s->goal_satisfied();
@@ -47,12 +47,12 @@ FfEvaluator::Value FfEvaluator::evaluate(CState* cs)
     return m_heuristic.evaluate(*cs->get_states());
 }
 
-bool search_ff(Planner& planner)
+namespace {
+
+// Prints the plan found, as the planner's own search does, and writes the
+// plan file; or prints that there is none. Then the counts.
+void report(Planner& planner, const search::Result& result)
 {
-    FfSpace space(planner);
-    FfEvaluator evaluator(planner);
-    const search::Result result =
-        search::greedy_eager(space, evaluator, {.initial_preferred = false, .preferred_first = false});
     if (result.found) {
         std::printf("Found a plan of length %zu:\n", result.plan.size());
         std::vector<const Action*> plan;
@@ -68,6 +68,17 @@ bool search_ff(Planner& planner)
     std::printf("Heuristic evaluations: %ld\n", result.evaluations);
     std::printf("Expansions: %ld\n", result.expansions);
     std::printf("Preferred expansions: %ld\n", result.preferred_expansions);
+}
+
+}  // namespace
+
+bool search_ff(Planner& planner)
+{
+    FfSpace space(planner);
+    FfEvaluator evaluator(planner);
+    const search::Result result =
+        search::greedy_eager(space, evaluator, {.initial_preferred = false, .preferred_first = false});
+    report(planner, result);
     return result.found;
 }
 

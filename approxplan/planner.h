@@ -67,9 +67,11 @@ public:
     const StaticLaws& static_laws() const { return m_statics; }
 
     // For a search of its own over the planner's belief states (ff_search.h):
-    // the members of the successor of p by a, normalised, in scratch space
-    // that the next call reuses;
-    const std::vector<State*>& successor_members(const CState* p, const Action* a);
+    // the members of the successor of p by a, as successor_members gives them;
+    const std::vector<State*>& search_successor(const CState* p, const Action* a)
+    {
+        return successor_members(p, a);
+    }
     // the initial belief state, and it recorded as met; the belief state of
     // members, reached from p by a, recorded, or null when it was met before;
     CState* search_init_cstate() { return &m_init_cstate; }
@@ -99,6 +101,9 @@ private:
     // for: each action as its schema and objects, "(go-down e0 f1 f0)".
     void write_plan_file(const CState& goal) const;
 
+    // The members of the successor of p by a, normalised, in scratch space
+    // that the next call reuses.
+    const std::vector<State*>& successor_members(const CState* p, const Action* a);
     State* next_state_pc(const State* s, const Action* a);
     State* next_state_ph(const State* s, const Action* a);
     // The literals of s with as many words as the literal table needs.
