@@ -11,12 +11,6 @@
 // fact taken decides when to stop (at the goal), before or after the units
 // needing it are told.
 //
-// With IMMEDIATE (max costs), the facts added by a zero-cost unit are taken
-// at once, depth first, instead of being queued: a disjunction is then
-// reached, and the units needing it told, while the literal that reached it
-// is being taken, before that literal's other needers. The start's facts and
-// the costly units' facts still go through the buckets.
-//
 // All arrays are sized once; reached facts are stamped with the number of
 // the exploration, so starting one clears nothing but the buckets used.
 #pragma once
@@ -38,7 +32,7 @@ enum class Next {
     STOP_AFTER  // stop once they are
 };
 
-template <Combine COMBINE, bool IMMEDIATE = false>
+template <Combine COMBINE>
 class Exploration {
 public:
     using Cost = std::int64_t;
@@ -99,25 +93,14 @@ public:
             m_top = b;
     }
 
-    // Reaches f at cost 0 from the start and takes it at once (IMMEDIATE).
-    void reach_now(Fact f)
-    {
-        m_stamp[f] = m_round;
-        m_cost[f] = 0;
-        m_supporter[f] = NONE;
-        process(f, 0, ignore);
-    }
-
     void fire_free_units()
     {
         for (std::uint32_t u : m_task.free_units())
-            fire(u, 0, ignore);
+            fire(u, 0);
     }
 
     // Takes the facts from the buckets, cheapest first, asking at_fact(f)
-    // whether to go on; true when at_fact stopped the exploration. With
-    // IMMEDIATE, at_fact also sees the facts taken at once, and its answer
-    // for them is not heeded.
+    // whether to go on; true when at_fact stopped the exploration.
     template <class AtFact>
     bool run(AtFact&& at_fact)
     {
@@ -131,7 +114,7 @@ public:
                 const Next next = at_fact(f);
                 if (next == Next::STOP_NOW)
                     return true;
-                process(f, c, at_fact);
+                process(f, c);
                 if (next == Next::STOP_AFTER)
                     return true;
             }
@@ -146,11 +129,8 @@ public:
     std::uint32_t supporter(Fact f) const { return m_supporter[f]; }
 
 private:
-    static Next ignore(Fact) { return Next::GO_ON; }
-
     // Tells the units needing f, taken at cost c.
-    template <class AtFact>
-    void process(Fact f, Cost c, AtFact& at_fact)
+    void process(Fact f, Cost c)
     {
         const std::uint32_t end = m_needers_begin[f + 1];
         for (std::uint32_t k = m_needers_begin[f]; k < end; ++k) {
@@ -158,33 +138,17 @@ private:
             if constexpr (COMBINE == Combine::SUM) {
                 m_unit_cost[u] += c;
                 if (--m_missing[u] == 0)
-                    fire(u, m_unit_cost[u], at_fact);
+                    fire(u, m_unit_cost[u]);
             } else if (--m_missing[u] == 0) {
-                fire(u, c, at_fact);
+                fire(u, c);
             }
         }
     }
 
-    template <class AtFact>
-    void fire(std::uint32_t u, Cost base, AtFact& at_fact)
+    void fire(std::uint32_t u, Cost base)
     {
         const Unit& unit = m_units[u];
         const Cost c = base + unit.cost;
-        if constexpr (IMMEDIATE) {
-            if (unit.cost == 0) {
-                for (std::uint32_t k = unit.add_begin; k < unit.add_end; ++k) {
-                    const Fact f = m_adds[k];
-                    if (m_stamp[f] == m_round)
-                        continue;
-                    m_stamp[f] = m_round;
-                    m_cost[f] = c;
-                    m_supporter[f] = u;
-                    at_fact(f);
-                    process(f, c, at_fact);
-                }
-                return;
-            }
-        }
         for (std::uint32_t k = unit.add_begin; k < unit.add_end; ++k)
             reach(m_adds[k], c, u);
     }

@@ -2,24 +2,21 @@
 // that ignores delete effects needs to reach the goal, and which actions
 // start such a plan (the helpful actions).
 //
-// The relaxed problem is a relaxed task (relaxation/relaxed_task.h) built once
-// from the domain. Its facts are the literals, a few disjunctions (the goal
-// clauses, one per impossibility condition: the condition is known false
-// when the complement of one of its literals holds, and the case nodes
-// below), and one fact per operator. A disjunction is reached with its
-// first literal, through one zero-cost unit per disjunct. The other units are
+// The relaxed problem is built once from the domain as flat arrays. Its nodes
+// are the literals and a few disjunctions: the goal clauses, and one per
+// impossibility condition (the condition is known false when the complement
+// of one of its literals holds). Its units are
 //   - operators: an action under one of its executability conditions, needing
-//     that condition and every impossibility disjunction of the action, and
-//     giving the operator's fact at no cost;
-//   - effects: a conditional effect of an operator, needing the operator's
-//     fact and the effect's body, adding its head one layer later;
-//   - laws: a static law, whose body implies its head one layer later.
-// The exploration combines costs by their largest and takes a zero-cost
-// unit's fact at once (a disjunction or an operator counts in the layer of
-// the literal that reached it). The relaxed plan is read backwards from the
-// goal clauses through every fact's first supporter; its size is the number
-// of distinct actions in it (laws are free). Helpful actions are the actions
-// of effects applied in the first layer.
+//     that condition and every impossibility node of the action;
+//   - effects: a conditional effect of an operator, needing the operator and
+//     the effect's body;
+//   - laws: a static law, whose body implies its head.
+// Exploring from a set of literals counts, per unit, the needs still missing;
+// a unit fires when its count reaches zero, and a literal it adds is queued
+// one layer after the unit's. A disjunction is reached with its first literal.
+// Every node keeps its first supporter, from which the relaxed plan is read
+// backwards; its size is the number of distinct actions in it (laws are free).
+// Helpful actions are the actions of effects applied in the first layer.
 //
 // Members of a belief state are partial states: a literal that is not known
 // to hold is not reached at the start. An effect whose head holds the
@@ -27,12 +24,14 @@
 // unit, by cases, that adds that complement alone and needs, in place of the
 // literal, its case node: reached with the literal or, when the member leaves
 // the literal unknown, at the start. Where the literal is false its
-// complement holds already, so the effect makes the complement known either way. A member that cannot
-// reach some goal clause even so is not a dead end (its unknown literals may be split by the
+// complement holds already, so the effect makes the complement known either way. A member that cannot reach some goal
+// clause even so is not a dead end (its unknown literals may be split by the
 // real successor computation), so it gets a large value instead: UNREACHED
 // per goal clause not reached, plus the plan to the clauses reached.
 //
-// Nothing is allocated per evaluation. The value of a member depends on its literals
+// Nothing is allocated per evaluation: counters are copied from their initial
+// values, and "reached" and "marked" are stamps compared with the number of
+// the current exploration. The value of a member depends on its literals
 // only, and members are interned states that never change, so MAX and SUM
 // keep the value and the helpful actions of every member explored (one entry
 // per interned state).
@@ -40,13 +39,10 @@
 
 #include "dnfplan/belief/domain.h"
 #include "dnfplan/belief/state.h"
-#include "relaxation/exploration.h"
-#include "relaxation/extraction.h"
 #include "relaxation/relaxed_task.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -84,8 +80,7 @@ public:
     long evaluations() const { return m_evaluations; }
 
 private:
-    using Fact = relaxation::Fact;
-    using Exploration = relaxation::Exploration<relaxation::Combine::MAX, true>;
+    enum UnitKind : std::uint8_t { OPERATOR, EFFECT, LAW };
 
     // A range [begin, end) of an index array.
     struct Range {
@@ -93,30 +88,64 @@ private:
         std::uint32_t end = 0;
     };
 
-    // The disjunctions: goal clauses, then per action its impossibility
-    // disjunctions (m_ruled_out), then the case nodes; then their units.
-    void add_disjunctions(const Domain& domain);
-    // The operators, effects and laws.
-    void add_operators(const Domain& domain);
-    // The case node of literal l.
-    Fact case_node(Literal l) const;
+    // Construction: a new unit needing the given nodes.
+    std::uint32_t add_unit(UnitKind kind, std::int32_t owner, const std::vector<std::uint32_t>& needs,
+                           const LiteralList& adds);
+    // The operator and effect units of every action, and its impossibility
+    // disjunctions, appended to clauses.
+    void add_action_units(const ActionList& actions, std::vector<LiteralList>& clauses);
+    // Who needs each node, and which disjunctions each literal reaches.
+    void build_occurrences(const std::vector<LiteralList>& clauses);
+    void size_scratch(std::size_t actions);
 
     // One exploration from the literals of `start`, then the extraction of
     // its plan: the value of one member.
     Value explore(const Bitset& start, bool helpful);
+    // Node reached in the layer: the units needing it lose one missing need.
+    void reach(std::uint32_t node, std::int32_t layer);
+    void fire(std::uint32_t unit, std::int32_t layer);
     Value extract(bool helpful);
 
     Aggregate m_aggregate;
     std::uint32_t m_literal_count;
-    std::uint32_t m_goal_count;  // goal clauses are the facts right after the literals
-    relaxation::RelaxedTask m_task;
-    std::vector<std::vector<Fact>> m_ruled_out;  // per action
-    std::vector<bool> m_never;                   // per action: an empty impossibility condition
-    std::vector<std::pair<Fact, Literal>> m_case_nodes;  // (fact, its literal)
+    std::uint32_t m_goal_count;  // goal clauses are the nodes right after the literals
+    std::uint32_t m_node_count;
 
-    std::unique_ptr<Exploration> m_exploration;
-    std::unique_ptr<relaxation::Extraction> m_extraction;
+    // The relaxed problem, read-only after construction.
+    std::vector<UnitKind> m_kind;
+    std::vector<std::int32_t> m_owner;  // operator: its action; effect: its operator; law: -1
+    std::vector<std::int32_t> m_needs_count;
+    std::vector<Range> m_needs;       // into m_need_nodes
+    std::vector<Range> m_adds;        // into m_add_literals
+    std::vector<Range> m_effects_of;  // operator: its effect units, into m_effect_units
+    std::vector<std::uint32_t> m_need_nodes;
+    std::vector<std::uint32_t> m_add_literals;
+    std::vector<std::uint32_t> m_effect_units;
+    std::vector<Range> m_needed_by;  // per node: the units needing it, into m_needer_units
+    std::vector<std::uint32_t> m_needer_units;
+    std::vector<Range> m_clauses_of;  // per literal: the disjunctions holding it, into m_clause_nodes
+    std::vector<std::uint32_t> m_clause_nodes;
+    std::vector<std::uint32_t> m_free_units;  // units needing nothing
+    std::vector<std::pair<std::uint32_t, Literal>> m_case_nodes;  // (node, its literal)
+
+    // Scratch of one exploration.
+    std::vector<std::int32_t> m_count;      // needs still missing, per unit
+    std::vector<std::int32_t> m_unit_layer;  // layer of a fired unit
+    std::vector<std::uint32_t> m_reached;   // stamp per node
+    std::vector<std::int32_t> m_layer;      // per reached node
+    std::vector<std::int32_t> m_support;    // literal: adding unit or -1; disjunction: its literal
+    std::vector<std::uint32_t> m_queue;
+    std::size_t m_queue_end = 0;
+    std::uint32_t m_goals_left = 0;
+    std::uint32_t m_round = 0;
+    // Scratch of one extraction.
+    std::vector<std::uint32_t> m_marked;  // stamp per node
+    std::vector<std::uint32_t> m_used;    // stamp per unit
+    std::vector<std::uint32_t> m_counted;  // stamp per action
+    std::vector<std::uint32_t> m_listed;   // stamp per action: in m_new_helpful
     std::vector<std::uint32_t> m_new_helpful;  // helpful actions of the member being explored
+    std::vector<std::uint32_t> m_stack;
+    std::uint32_t m_mark_round = 0;
     // Helpful actions of the last collecting evaluation.
     std::vector<std::uint32_t> m_helpful;
     std::uint32_t m_helpful_round = 0;
