@@ -11,8 +11,10 @@
 // fact taken decides when to stop (at the goal), before or after the units
 // needing it are told.
 //
-// All arrays are sized once; reached facts are stamped with the number of
-// the exploration, so starting one clears nothing but the buckets used.
+// The task must be finished first and outlive the exploration, which reads
+// its arrays directly. All arrays are sized once; reached facts are stamped
+// with the number of the exploration, so starting one clears nothing but the
+// buckets used.
 #pragma once
 
 #include "relaxation/relaxed_task.h"
