@@ -1,79 +1,68 @@
-// Greedy best-first search over belief states guided by the relaxed-plan
-// heuristic (relaxed_plan.h), the search of "--search ff".
+// The search behind `approxplan --search ff`: greedy best-first search with
+// preferred operators (search/greedy_search.h, eager) over the planner's
+// belief states, on the relaxed-plan heuristic (relaxed_plan.h).
 //
-// Two open lists, both ordered by heuristic value and then by generation
-// order: one holds every successor, the other only those reached by a helpful
-// action of their parent. The search takes from the list whose priority is
-// lower (the first one on a tie) and raises that priority by one; whenever a
-// successor improves on the best value seen so far, the helpful list is
-// boosted. Duplicate detection is the planner's: a belief state already
-// generated is not generated again. A belief state can sit in both lists; it
-// is expanded once. Dead ends (a member that cannot reach the goal even
-// relaxed) are recorded but never queued.
+// FfSpace adapts the planner: its successor function, and its table of
+// belief states for what was met before. A successor that satisfies the goal
+// is not recorded; the space keeps it for its plan. FfEvaluator orders by
+// value alone; a belief state with a member that cannot reach the goal even
+// relaxed is a dead end, recorded but never queued. On a tie of turns the
+// regular list goes first, and the initial belief state is on it alone.
 //
 // Reports are those of the planner's own search: the plan on standard output
 // and in the plan file. The counts of evaluations and expansions come after.
 #pragma once
 
-#include <cstdint>
-#include <queue>
-#include <unordered_set>
-#include <vector>
-
+#include "approxplan/planner.h"
 #include "approxplan/relaxed_plan.h"
 #include "approxplan/state.h"
+#include "search/greedy_search.h"
+
+#include <cstddef>
+#include <optional>
+#include <vector>
 
 namespace approx {
 
-class Planner;
-
-class FfSearch {
+class FfSpace {
 public:
-    explicit FfSearch(Planner& planner);
+    using Node = CState*;
 
-    // Searches and prints the plan found or "No plan was found."; true when
-    // a plan was found.
-    bool run();
-    // The counts, one line each: belief states evaluated, expanded, and
-    // expanded from the helpful list.
-    void print_statistics() const;
+    explicit FfSpace(Planner& planner) : m_planner(planner) {}
+
+    search::Step<Node> initial();
+    std::size_t action_count() const { return m_planner.actions().size(); }
+    bool applicable(Node cs, std::size_t a) const { return m_planner.actions()[a].is_executable(cs); }
+    search::Step<Node> successor(Node cs, std::size_t a);
+    void plan(Node goal, std::vector<std::size_t>& actions) const;
 
 private:
-    struct Entry {
-        int value;
-        std::uint64_t order;
-        CState* cstate;
-    };
-    struct Later {
-        bool operator()(const Entry& a, const Entry& b) const
-        {
-            return a.value != b.value ? a.value > b.value : a.order > b.order;
-        }
-    };
-    using OpenList = std::priority_queue<Entry, std::vector<Entry>, Later>;
-    static constexpr int REGULAR = 0;
-    static constexpr int HELPFUL = 1;
-    static constexpr int BOOST = 1000;
-
-    // Generates the successors of cs; true when one satisfies the goal (the
-    // plan is then printed).
-    bool expand(CState* cs);
-    // The next belief state to expand, null when both lists are empty.
-    CState* pop();
-    void report_plan(const CState& goal) const;
-
     Planner& m_planner;
-    RelaxedPlan m_heuristic;
-    OpenList m_open[2];
-    int m_priority[2] = {0, 0};
-    std::unordered_set<const CState*> m_expanded;
-    int m_best_value = RelaxedPlan::DEAD_END;
-    std::uint64_t m_order = 0;
-    bool m_popped_helpful = false;
-
-    std::uint64_t m_evaluations = 0;
-    std::uint64_t m_expansions = 0;
-    std::uint64_t m_helpful_expansions = 0;
+    std::optional<CState> m_goal;
 };
+
+class FfEvaluator {
+public:
+    using Value = int;
+    using Key = int;
+
+    explicit FfEvaluator(const Planner& planner);
+
+    Value evaluate(CState* cs);
+    bool dead_end(Value value) const { return value == RelaxedPlan::DEAD_END; }
+    Key key(CState*, Value value) const { return value; }
+    void find_helpful(CState* cs) { m_heuristic.collect_helpful(*cs->get_states()); }
+    bool is_helpful(std::size_t a) const { return m_heuristic.is_helpful(a); }
+    void improved(CState*, Value) const {}
+    long evaluations() const { return m_evaluations; }
+
+private:
+    RelaxedPlan m_heuristic;
+    long m_evaluations = 0;
+};
+
+// Searches, prints the plan found (writing the plan file) or "No plan was
+// found.", then the counts; true when a plan was found.
+bool search_ff(Planner& planner);
 
 }  // namespace approx

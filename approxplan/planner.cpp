@@ -124,10 +124,7 @@ void Planner::main()
 {
     if (m_options.m_task == common::SEARCH && m_options.m_search == SearchMethod::FF) {
         // The counts follow the output of the planner's own search.
-        FfSearch ff(*this);
-        ff.run();
-        std::printf("\n");
-        ff.print_statistics();
+        search_ff(*this);
         std::fflush(stdout);
         return;
     }
@@ -318,12 +315,27 @@ CState* Planner::next_cstate(const CState* p, const Action* a)
     return &m_cstate_pool.emplace_back(successor_members(p, a), p, a, &m_arena);
 }
 
+CState* Planner::record(const std::vector<State*>& members, const CState* p, const Action* a)
+{
+    if (m_cstates.find(members) != m_cstates.end())
+        return nullptr;
+    CState* next = &m_cstate_pool.emplace_back(members, p, a, &m_arena);
+    m_cstates.insert(next);
+    return next;
+}
+
 void Planner::write_plan_file(const CState& goal) const
+{
+    if (!m_options.m_plan_file.empty())
+        write_plan_file(goal.plan());
+}
+
+void Planner::write_plan_file(const std::vector<const Action*>& plan) const
 {
     if (m_options.m_plan_file.empty())
         return;
     std::vector<std::string> forms;
-    for (const Action* action : goal.plan()) {
+    for (const Action* action : plan) {
         auto it = m_pddl_forms.find(action->get_name());
         forms.push_back(it != m_pddl_forms.end() ? it->second : action->get_name());
     }

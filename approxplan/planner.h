@@ -66,11 +66,21 @@ public:
     const ActionList& actions() const { return m_actions; }
     const StaticLaws& static_laws() const { return m_statics; }
 
-private:
-    // The relaxed-plan search reads the problem and uses the planner's
-    // successor function, tables and pools as the planner's own search does.
-    friend class FfSearch;
+    // For a search of its own over the planner's belief states (ff_search.h):
+    // the members of the successor of p by a, as successor_members gives them;
+    const std::vector<State*>& search_successor(const CState* p, const Action* a)
+    {
+        return successor_members(p, a);
+    }
+    // the initial belief state, and it recorded as met; the belief state of
+    // members, reached from p by a, recorded, or null when it was met before;
+    CState* search_init_cstate() { return &m_init_cstate; }
+    void record_init_cstate() { m_cstates.insert(&m_init_cstate); }
+    CState* record(const std::vector<State*>& members, const CState* p, const Action* a);
+    // and the plan written to the plan file, when one was asked for.
+    void write_plan_file(const std::vector<const Action*>& plan) const;
 
+private:
     // The initial literal sets: the DNF of the initial formula, with -c each
     // one-of split into its cases and the closed world's false fluents added.
     common::StringList2 build_init(const pddl::GroundProblem& problem) const;

@@ -43,10 +43,8 @@ bool Planner::main()
         build_tags();
     else if (m_task == common::SEARCH || !m_by_parts)
         build_init();
-    if (m_task == common::SEARCH && m_search == SearchMethod::FF) {
+    if (m_task == common::SEARCH && m_search == SearchMethod::FF)
         m_relaxed = std::make_unique<RelaxedPlan>(&m_domain, Aggregate::MAX);
-        m_ff = std::make_unique<FfSearch>(&m_domain, &m_progression, &m_cstates, m_relaxed.get());
-    }
     m_timer->end(BUILD_SLOT);
     std::cout << "done.\n" << std::endl;
 
@@ -120,22 +118,16 @@ void Planner::build_tags()
               << m_tags->fluent_count() << " knowledge fluent(s), " << m_tags->actions().size()
               << " compiled action(s), " << effects << " effect(s)" << std::endl;
     m_tag_heuristic = std::make_unique<TagHeuristic>(*m_tags);
-    m_tag_search = std::make_unique<TagSearch>(*m_tags, *m_tag_heuristic);
+    m_tag_space = std::make_unique<TagSpace>(*m_tags);
 }
 
 bool Planner::search_tags()
 {
-    std::vector<std::size_t> plan;
-    if (!m_tag_search->run(plan)) {
-        // Not complete: a plan may still exist.
-        std::cout << "The tag search ended without a plan; it is not complete." << std::endl;
-        return false;
-    }
-    std::vector<std::string> names;
-    for (std::size_t a : plan)
-        names.push_back((*m_domain.get_actions())[a].get_name());
-    report_plan(names);
-    return true;
+    TagEvaluator evaluator(*m_tag_space, *m_tag_heuristic);
+    m_result = search::greedy_lazy(*m_tag_space, evaluator);
+    // Not complete: a plan may still exist.
+    report(m_result, "The tag search ended without a plan; it is not complete.");
+    return m_result.found;
 }
 
 bool Planner::search()
@@ -147,13 +139,12 @@ bool Planner::search()
         return true;
     }
     m_cstates.add_root(&m_init_cstate);
-    if (m_ff) {
-        const std::unique_ptr<CState> goal = m_ff->run(&m_init_cstate);
-        if (goal)
-            report_plan(plan_names(*goal));
-        else
-            std::cout << "No plan was found." << std::endl;
-        return goal != nullptr;
+    if (m_relaxed) {
+        FfSpace space(&m_domain, &m_progression, &m_cstates, &m_init_cstate);
+        FfEvaluator evaluator(m_relaxed.get());
+        m_result = search::greedy_eager(space, evaluator, {});
+        report(m_result, "No plan was found.");
+        return m_result.found;
     }
     m_queue.push(&m_init_cstate);
 
@@ -200,6 +191,18 @@ std::vector<std::string> Planner::plan_names(const CState& goal)
     for (const Action* action : goal.plan())
         names.push_back(action->get_name());
     return names;
+}
+
+void Planner::report(const search::Result& result, const char* no_plan) const
+{
+    if (!result.found) {
+        std::cout << no_plan << std::endl;
+        return;
+    }
+    std::vector<std::string> names;
+    for (std::size_t a : result.plan)
+        names.push_back((*m_domain.get_actions())[a].get_name());
+    report_plan(names);
 }
 
 void Planner::report_plan(const std::vector<std::string>& names) const
@@ -355,10 +358,10 @@ void Planner::print_statistics() const
     std::printf("  Preprocessing: %.3f (sec) [%.2f %%]\n", building, share(building));
     std::printf("  Search: %.3f (sec) [%.2f %%]\n", searching, share(searching));
 
-    if (m_tag_search) {
-        std::printf("Total states allocated: %zu\n", m_tag_search->states());
+    if (m_tag_space) {
+        std::printf("Total states allocated: %zu\n", m_tag_space->states());
         std::printf("Tag search: %ld evaluation(s), %ld expansion(s), %ld preferred expansion(s)\n",
-                    m_tag_heuristic->evaluations(), m_tag_search->expansions(), m_tag_search->preferred_expansions());
+                    m_tag_heuristic->evaluations(), m_result.expansions, m_result.preferred_expansions);
         std::fflush(stdout);
         return;
     }
@@ -367,11 +370,11 @@ void Planner::print_statistics() const
     std::printf("Total states allocated: %d\n", states);
     std::printf("Total cstate(s): %d\n", cstates);
     // The relaxed-plan search may queue a belief state twice: it counts expansions.
-    const int explored = m_ff ? static_cast<int>(m_ff->expansions()) : cstates - static_cast<int>(m_queue.size());
+    const int explored = m_relaxed ? static_cast<int>(m_result.expansions) : cstates - static_cast<int>(m_queue.size());
     std::printf("Total cstate(s) explored %d\n", explored);
-    if (m_ff)
+    if (m_relaxed)
         std::printf("Relaxed plan: %ld evaluation(s), %ld expansion(s), %ld preferred expansion(s)\n",
-                    m_relaxed->evaluations(), m_ff->expansions(), m_ff->preferred_expansions());
+                    m_relaxed->evaluations(), m_result.expansions, m_result.preferred_expansions);
     std::fflush(stdout);
 }
 

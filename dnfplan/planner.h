@@ -11,7 +11,7 @@
 // domain, the state table (every interned state), the table of belief states
 // met by the search (every one of them but the initial belief state, which
 // is a member), the successor computation and, for SearchMethod::FF, the
-// relaxed-plan heuristic and its search. The open lists only point into the
+// relaxed-plan heuristic. The open lists only point into the
 // belief-state table. Everything is released with the planner.
 #pragma once
 
@@ -93,6 +93,9 @@ private:
     bool explore_once();
     // The action names of the plan that reaches goal.
     static std::vector<std::string> plan_names(const CState& goal);
+    // Prints the plan a search of the library found and writes the plan
+    // file, or prints no_plan.
+    void report(const search::Result& result, const char* no_plan) const;
     // Prints a plan a search found and writes the plan file.
     void report_plan(const std::vector<std::string>& names) const;
     // Applies the actions of the given plan one by one, printing every belief
@@ -127,10 +130,10 @@ private:
     PriorityCStateQueue m_queue;
     int m_maxhvalue = -1;  // highest h-value reported by the search
     std::unique_ptr<RelaxedPlan> m_relaxed;  // SearchMethod::FF only
-    std::unique_ptr<FfSearch> m_ff;          // likewise
     std::unique_ptr<TagProblem> m_tags;      // SearchMethod::TAGS only
     std::unique_ptr<TagHeuristic> m_tag_heuristic;
-    std::unique_ptr<TagSearch> m_tag_search;
+    std::unique_ptr<TagSpace> m_tag_space;
+    search::Result m_result;  // of the search of SearchMethod::FF or TAGS
 };
 
 }  // namespace dnf

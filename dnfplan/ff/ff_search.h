@@ -1,94 +1,74 @@
-// Greedy best-first search over belief states on the relaxed-plan heuristic
-// (relaxed_plan.h), with preferred operators.
+// The search behind `dnfplan --search ff`: greedy best-first search with
+// preferred operators (search/greedy_search.h, eager) over belief states,
+// on the relaxed-plan heuristic (relaxed_plan.h) combined over members by
+// their largest value.
 //
-// Two open lists are kept, both ordered by heuristic value, then by the
-// number of members, then by age: one receives every new successor, the other
-// only the successors reached by a helpful action of their predecessor.
-// Expansions alternate between them, except that each new best value earns
-// the preferred list BOOST turns in a row. Successors are recognised through
-// the planner's table of belief states, as in the default search, and a
-// belief state is expanded once even when it is queued on both lists. A
-// successor that satisfies the goal ends the search before it is recorded.
+// FfSpace adapts the belief states: the successors are the planner's, and a
+// successor is new when the planner's table of belief states records it. A
+// successor that satisfies the goal is not recorded; the space keeps it for
+// its plan. FfEvaluator orders by value, then by fewer members (as in the
+// default search), and prints each new best value.
 //
 // Ownership: the domain, the successor computation, the belief-state table
-// and the heuristic belong to the planner. The open lists point into the
-// table; the goal successor returned is the caller's.
+// and the heuristic belong to the planner; the goal successor to the space.
 #pragma once
 
 #include "dnfplan/belief/domain.h"
 #include "dnfplan/belief/progression.h"
-#include "dnfplan/ff/relaxed_plan.h"
 #include "dnfplan/belief/state.h"
 #include "dnfplan/belief/state_table.h"
+#include "dnfplan/ff/relaxed_plan.h"
+#include "search/greedy_search.h"
 
-#include <cstdint>
+#include <cstddef>
 #include <memory>
-#include <queue>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace dnf {
 
-class FfSearch {
+class FfSpace {
 public:
-    // Turns given to the preferred list on each new best value.
-    static constexpr long BOOST = 1000;
+    using Node = CState*;
 
-    FfSearch(const Domain* domain, Progression* progression, CStateTable* cstates, RelaxedPlan* heuristic)
-        : m_domain(domain), m_progression(progression), m_cstates(cstates), m_heuristic(heuristic)
+    // init is recorded in the table already and does not satisfy the goal.
+    FfSpace(const Domain* domain, Progression* progression, CStateTable* cstates, CState* init)
+        : m_actions(*domain->get_actions()), m_progression(progression), m_cstates(cstates), m_init(init)
     {
     }
-    FfSearch(const FfSearch&) = delete;
-    FfSearch& operator=(const FfSearch&) = delete;
 
-    // Searches from init, which the caller has recorded in the table and which
-    // does not satisfy the goal. Returns the first successor found that
-    // satisfies the goal, or null when every reachable belief state was
-    // expanded.
-    std::unique_ptr<CState> run(CState* init);
-
-    long expansions() const { return m_expansions; }
-    long preferred_expansions() const { return m_preferred_expansions; }
+    search::Step<Node> initial() { return {m_init, true, false}; }
+    std::size_t action_count() const { return m_actions.size(); }
+    bool applicable(Node cs, std::size_t a) const { return m_actions[a].is_executable(cs); }
+    search::Step<Node> successor(Node cs, std::size_t a);
+    void plan(Node goal, std::vector<std::size_t>& actions) const;
 
 private:
-    struct Entry {
-        RelaxedPlan::Value h;
-        std::size_t size;
-        std::uint64_t age;
-        CState* cs;
-    };
-    // Priority-queue order, "a after b": a lower value first, then fewer
-    // members (as in the default search), then the older.
-    struct Later {
-        bool operator()(const Entry& a, const Entry& b) const
-        {
-            if (a.h != b.h)
-                return a.h > b.h;
-            if (a.size != b.size)
-                return a.size > b.size;
-            return a.age > b.age;
-        }
-    };
-    using OpenList = std::priority_queue<Entry, std::vector<Entry>, Later>;
-    enum List { ALL = 0, PREFERRED = 1 };
-
-    // Queues cs with value h, on the preferred list too when preferred.
-    void push(CState* cs, RelaxedPlan::Value h, bool preferred);
-    // Expands cs; returns the successor that satisfies the goal, if any.
-    std::unique_ptr<CState> expand(CState* cs);
-
-    const Domain* m_domain;
+    const ActionList& m_actions;
     Progression* m_progression;
     CStateTable* m_cstates;
-    RelaxedPlan* m_heuristic;
+    CState* m_init;
+    std::unique_ptr<CState> m_goal;
+};
 
-    OpenList m_open[2];
-    long m_turns[2] = {0, 0};  // expansions taken from each list, less the boosts
-    std::unordered_set<const CState*> m_expanded;
-    std::uint64_t m_age = 0;
-    RelaxedPlan::Value m_best = 0;
-    long m_expansions = 0;
-    long m_preferred_expansions = 0;
+class FfEvaluator {
+public:
+    using Value = RelaxedPlan::Value;
+    using Key = std::pair<Value, std::size_t>;  // value, then members
+
+    explicit FfEvaluator(RelaxedPlan* heuristic) : m_heuristic(heuristic) {}
+
+    Value evaluate(CState* cs) { return m_heuristic->evaluate(*cs); }
+    bool dead_end(Value) const { return false; }  // an unreached goal only costs more
+    Key key(CState* cs, Value h) const { return {h, cs->size()}; }
+    // Evaluated again, this time for its helpful actions.
+    void find_helpful(CState* cs) { m_heuristic->evaluate(*cs, true); }
+    bool is_helpful(std::size_t a) const { return m_heuristic->is_helpful(a); }
+    void improved(CState* cs, Value h) const;
+    long evaluations() const { return m_heuristic->evaluations(); }
+
+private:
+    RelaxedPlan* m_heuristic;
 };
 
 }  // namespace dnf

@@ -1,22 +1,15 @@
 #include "dnfplan/ff/relaxed_plan.h"
 
 #include <algorithm>
-#include <initializer_list>
 
 namespace dnf {
 
 namespace {
 
-// Starts a new round of stamps; when the counter wraps, every stamp is
-// cleared so that no old stamp equals a new round.
-void next_round(std::uint32_t& round, std::initializer_list<std::vector<std::uint32_t>*> stamps)
-{
-    if (++round != 0)
-        return;
-    for (std::vector<std::uint32_t>* s : stamps)
-        std::fill(s->begin(), s->end(), 0u);
-    round = 1;
-}
+using relaxation::next_round;
+
+// A need on a case node before the case nodes are numbered (see the constructor).
+constexpr std::uint32_t CASE_BASE = std::uint32_t(1) << 31;
 
 // Index lists grouped by key: for every key, the values paired with it, in
 // the order of the pairs (a counting sort into one flat array).
@@ -46,16 +39,35 @@ RelaxedPlan::RelaxedPlan(const Domain* domain, Aggregate aggregate)
       m_goal_count(static_cast<std::uint32_t>(domain->get_gd()->size()))
 {
     // The literals of every disjunction: goal clauses first, then the known
-    // falsity of each impossibility condition.
+    // falsity of each impossibility condition, then the case nodes.
     std::vector<LiteralList> clauses;
     for (const Literals& clause : *domain->get_gd())
         clauses.emplace_back(clause.begin(), clause.end());
+    add_action_units(*domain->get_actions(), clauses);
+    std::vector<std::uint32_t> needs;
+    for (const Effect& law : *domain->get_statics()) {
+        needs.assign(law.get_body().begin(), law.get_body().end());
+        add_unit(LAW, -1, needs, law.get_head());
+    }
+    // Case nodes follow the disjunctions, each a disjunction of its literal alone.
+    const auto first_case = m_literal_count + static_cast<std::uint32_t>(clauses.size());
+    for (std::uint32_t& node : m_need_nodes)
+        if (node >= CASE_BASE)
+            node = first_case + (node - CASE_BASE);
+    for (std::size_t k = 0; k < m_case_nodes.size(); ++k) {
+        m_case_nodes[k].first = first_case + static_cast<std::uint32_t>(k);
+        clauses.push_back({m_case_nodes[k].second});
+    }
+    m_node_count = m_literal_count + static_cast<std::uint32_t>(clauses.size());
+    build_occurrences(clauses);
+    size_scratch(domain->get_actions()->size());
+}
 
-    const ActionList& actions = *domain->get_actions();
+void RelaxedPlan::add_action_units(const ActionList& actions, std::vector<LiteralList>& clauses)
+{
     std::vector<std::uint32_t> needs;
     // Case nodes get their numbers once the disjunctions are counted; until
     // then a need on one is CASE_BASE plus its position in m_case_nodes.
-    constexpr std::uint32_t CASE_BASE = std::uint32_t(1) << 31;
     std::unordered_map<Literal, std::uint32_t> case_of;
     auto case_node = [&](Literal l) {
         auto [it, added] = case_of.try_emplace(l, static_cast<std::uint32_t>(m_case_nodes.size()));
@@ -107,21 +119,10 @@ RelaxedPlan::RelaxedPlan(const Domain* domain, Aggregate aggregate)
             m_effects_of[op].end = static_cast<std::uint32_t>(m_effect_units.size());
         }
     }
-    for (const Effect& law : *domain->get_statics()) {
-        needs.assign(law.get_body().begin(), law.get_body().end());
-        add_unit(LAW, -1, needs, law.get_head());
-    }
-    // Case nodes follow the disjunctions, each a disjunction of its literal alone.
-    const auto first_case = m_literal_count + static_cast<std::uint32_t>(clauses.size());
-    for (std::uint32_t& node : m_need_nodes)
-        if (node >= CASE_BASE)
-            node = first_case + (node - CASE_BASE);
-    for (std::size_t k = 0; k < m_case_nodes.size(); ++k) {
-        m_case_nodes[k].first = first_case + static_cast<std::uint32_t>(k);
-        clauses.push_back({m_case_nodes[k].second});
-    }
-    m_node_count = m_literal_count + static_cast<std::uint32_t>(clauses.size());
+}
 
+void RelaxedPlan::build_occurrences(const std::vector<LiteralList>& clauses)
+{
     // Who needs each node, and which disjunctions each literal reaches.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
     for (std::uint32_t u = 0; u < m_kind.size(); ++u)
@@ -133,7 +134,10 @@ RelaxedPlan::RelaxedPlan(const Domain* domain, Aggregate aggregate)
         for (Literal l : clauses[c])
             pairs.emplace_back(l, m_literal_count + c);
     group(m_literal_count, pairs, m_clauses_of, m_clause_nodes);
+}
 
+void RelaxedPlan::size_scratch(std::size_t actions)
+{
     const std::size_t units = m_kind.size();
     m_count.resize(units);
     m_unit_layer.resize(units);
@@ -143,10 +147,10 @@ RelaxedPlan::RelaxedPlan(const Domain* domain, Aggregate aggregate)
     m_queue.resize(m_literal_count);
     m_marked.assign(m_node_count, 0);
     m_used.assign(units, 0);
-    m_counted.assign(actions.size(), 0);
-    m_listed.assign(actions.size(), 0);
+    m_counted.assign(actions, 0);
+    m_listed.assign(actions, 0);
     m_stack.reserve(m_need_nodes.size() + m_goal_count + m_node_count);
-    m_helpful.assign(actions.size(), 0);
+    m_helpful.assign(actions, 0);
     m_known.resize(m_literal_count);
 }
 

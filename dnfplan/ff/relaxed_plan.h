@@ -39,6 +39,7 @@
 
 #include "dnfplan/belief/domain.h"
 #include "dnfplan/belief/state.h"
+#include "relaxation/relaxed_task.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -90,7 +91,12 @@ private:
     // Construction: a new unit needing the given nodes.
     std::uint32_t add_unit(UnitKind kind, std::int32_t owner, const std::vector<std::uint32_t>& needs,
                            const LiteralList& adds);
-    void build_occurrences();
+    // The operator and effect units of every action, and its impossibility
+    // disjunctions, appended to clauses.
+    void add_action_units(const ActionList& actions, std::vector<LiteralList>& clauses);
+    // Who needs each node, and which disjunctions each literal reaches.
+    void build_occurrences(const std::vector<LiteralList>& clauses);
+    void size_scratch(std::size_t actions);
 
     // One exploration from the literals of `start`, then the extraction of
     // its plan: the value of one member.

@@ -147,11 +147,12 @@ TEST(TagSearch, FindsConformantPlansAndNoUnsoundOnes)
     for (const Row& row : rows) {
         Compiled c(row.text);
         TagHeuristic h(c.problem);
-        TagSearch search(c.problem, h);
-        std::vector<std::size_t> plan;
-        EXPECT_EQ(search.run(plan), row.found) << row.name;
+        TagSpace space(c.problem);
+        TagEvaluator evaluator(space, h);
+        const search::Result result = search::greedy_lazy(space, evaluator);
+        EXPECT_EQ(result.found, row.found) << row.name;
         if (row.found) {
-            EXPECT_EQ(c.names(plan), row.plan) << row.name;
+            EXPECT_EQ(c.names(result.plan), row.plan) << row.name;
         }
     }
 }

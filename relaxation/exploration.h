@@ -1,0 +1,174 @@
+// The exploration of a relaxed task (relaxed_task.h) from a state: which
+// facts can be reached, at what cost, and through which unit first.
+//
+// Costs are those of cost buckets: the facts given at the start cost 0; a
+// unit fires once its last precondition is taken from the buckets, and adds
+// its facts at the combined cost of its preconditions plus its own, the
+// largest (Combine::MAX) or the sum (Combine::SUM). Buckets are taken
+// cheapest first, each in the order its facts were reached; a zero-cost unit
+// adds to the bucket being read. A fact reached more cheaply later takes the
+// new cost and unit; its older entry is skipped. The caller's test of each
+// fact taken decides when to stop (at the goal), before or after the units
+// needing it are told.
+//
+// The task must be finished first and outlive the exploration, which reads
+// its arrays directly. All arrays are sized once; reached facts are stamped
+// with the number of the exploration, so starting one clears nothing but the
+// buckets used.
+#pragma once
+
+#include "relaxation/relaxed_task.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace relaxation {
+
+enum class Combine { MAX, SUM };
+
+// What the caller's test of a fact taken from the buckets asks for.
+enum class Next {
+    GO_ON,
+    STOP_NOW,   // stop before the units needing the fact are told
+    STOP_AFTER  // stop once they are
+};
+
+template <Combine COMBINE>
+class Exploration {
+public:
+    using Cost = std::int64_t;
+
+    explicit Exploration(const RelaxedTask& task)
+        : m_task(task),
+          m_units(task.unit_count() > 0 ? &task.unit(0) : nullptr),
+          m_adds(task.adds().data()),
+          m_needers_begin(task.needers_begin()),
+          m_needers(task.needers_data()),
+          m_stamp(task.fact_count(), 0),
+          m_cost(task.fact_count(), 0),
+          m_supporter(task.fact_count(), NONE),
+          m_missing(task.unit_count(), 0),
+          m_unit_cost(COMBINE == Combine::SUM ? task.unit_count() : 0, 0)
+    {
+        if constexpr (COMBINE == Combine::MAX) {
+            // Each layer reaches a new fact: no cost goes beyond the number
+            // of facts times the dearest unit, so the buckets never grow.
+            std::uint32_t dearest = 0;
+            for (std::uint32_t u = 0; u < task.unit_count(); ++u)
+                dearest = std::max(dearest, task.unit(u).cost);
+            m_buckets.resize(task.fact_count() * std::max<std::size_t>(dearest, 1) + 2);
+        }
+    }
+
+    // Starts an exploration: nothing reached, every unit missing all its preconditions.
+    void start()
+    {
+        next_round(m_round, {&m_stamp});
+        std::copy(m_task.pre_counts().begin(), m_task.pre_counts().end(), m_missing.begin());
+        if constexpr (COMBINE == Combine::SUM)
+            std::fill(m_unit_cost.begin(), m_unit_cost.end(), 0);
+        for (std::size_t b = 0; b <= m_top && b < m_buckets.size(); ++b)
+            m_buckets[b].clear();
+        m_top = 0;
+    }
+
+    // Reaches f at cost c through unit (NONE: given at the start), unless it
+    // is reached at no more already.
+    void reach(Fact f, Cost c, std::uint32_t unit)
+    {
+        if (m_stamp[f] == m_round) {
+            if (c >= m_cost[f])
+                return;
+        } else {
+            m_stamp[f] = m_round;
+        }
+        m_cost[f] = c;
+        m_supporter[f] = unit;
+        const auto b = static_cast<std::size_t>(c);
+        if constexpr (COMBINE == Combine::SUM) {
+            if (b >= m_buckets.size())
+                m_buckets.resize(b + 1);
+        }
+        m_buckets[b].push_back(f);
+        if (b > m_top)
+            m_top = b;
+    }
+
+    void fire_free_units()
+    {
+        for (std::uint32_t u : m_task.free_units())
+            fire(u, 0);
+    }
+
+    // Takes the facts from the buckets, cheapest first, asking at_fact(f)
+    // whether to go on; true when at_fact stopped the exploration.
+    template <class AtFact>
+    bool run(AtFact&& at_fact)
+    {
+        for (std::size_t b = 0; b <= m_top; ++b) {
+            const auto c = static_cast<Cost>(b);
+            // A bucket grows while it is read: zero-cost units add to it.
+            for (std::size_t i = 0; i < m_buckets[b].size(); ++i) {
+                const Fact f = m_buckets[b][i];
+                if (m_cost[f] != c)
+                    continue;  // reached more cheaply since
+                const Next next = at_fact(f);
+                if (next == Next::STOP_NOW)
+                    return true;
+                process(f, c);
+                if (next == Next::STOP_AFTER)
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    bool reached(Fact f) const { return m_stamp[f] == m_round; }
+    // The cost of a reached fact.
+    Cost cost(Fact f) const { return m_cost[f]; }
+    // The unit that reached f at its cost; NONE for a fact of the start.
+    std::uint32_t supporter(Fact f) const { return m_supporter[f]; }
+
+private:
+    // Tells the units needing f, taken at cost c.
+    void process(Fact f, Cost c)
+    {
+        const std::uint32_t end = m_needers_begin[f + 1];
+        for (std::uint32_t k = m_needers_begin[f]; k < end; ++k) {
+            const std::uint32_t u = m_needers[k];
+            if constexpr (COMBINE == Combine::SUM) {
+                m_unit_cost[u] += c;
+                if (--m_missing[u] == 0)
+                    fire(u, m_unit_cost[u]);
+            } else if (--m_missing[u] == 0) {
+                fire(u, c);
+            }
+        }
+    }
+
+    void fire(std::uint32_t u, Cost base)
+    {
+        const Unit& unit = m_units[u];
+        const Cost c = base + unit.cost;
+        for (std::uint32_t k = unit.add_begin; k < unit.add_end; ++k)
+            reach(m_adds[k], c, u);
+    }
+
+    const RelaxedTask& m_task;
+    // The task's arrays, which do not move once it is finished.
+    const Unit* m_units;
+    const Fact* m_adds;
+    const std::uint32_t* m_needers_begin;
+    const std::uint32_t* m_needers;
+    std::uint32_t m_round = 0;
+    std::vector<std::uint32_t> m_stamp;      // per fact: reached when equal to m_round
+    std::vector<Cost> m_cost;                // per reached fact
+    std::vector<std::uint32_t> m_supporter;  // per reached fact
+    std::vector<std::uint32_t> m_missing;    // per unit: preconditions not yet taken
+    std::vector<Cost> m_unit_cost;           // per unit, SUM: the costs of its preconditions taken
+    std::vector<std::vector<Fact>> m_buckets;
+    std::size_t m_top = 0;  // the highest bucket used in this exploration
+};
+
+}  // namespace relaxation

@@ -1,0 +1,40 @@
+#include "relaxation/relaxed_task.h"
+
+namespace relaxation {
+
+std::uint32_t RelaxedTask::add_unit(std::span<const Fact> pre, std::span<const Fact> adds, std::uint32_t action,
+                                    std::uint32_t cost)
+{
+    Unit u;
+    u.pre_begin = static_cast<std::uint32_t>(m_pre.size());
+    m_pre.insert(m_pre.end(), pre.begin(), pre.end());
+    u.pre_end = static_cast<std::uint32_t>(m_pre.size());
+    u.add_begin = static_cast<std::uint32_t>(m_adds.size());
+    m_adds.insert(m_adds.end(), adds.begin(), adds.end());
+    u.add_end = static_cast<std::uint32_t>(m_adds.size());
+    u.action = action;
+    u.cost = cost;
+    const auto number = static_cast<std::uint32_t>(m_units.size());
+    if (pre.empty())
+        m_free_units.push_back(number);
+    m_units.push_back(u);
+    m_pre_count.push_back(static_cast<std::uint32_t>(pre.size()));
+    return number;
+}
+
+void RelaxedTask::finish()
+{
+    // A counting sort of (fact, unit) pairs into one flat array.
+    m_needers_begin.assign(m_fact_count + 1, 0);
+    for (Fact f : m_pre)
+        ++m_needers_begin[f + 1];
+    for (std::size_t f = 0; f < m_fact_count; ++f)
+        m_needers_begin[f + 1] += m_needers_begin[f];
+    m_needers.resize(m_pre.size());
+    std::vector<std::uint32_t> fill(m_needers_begin.begin(), m_needers_begin.end() - 1);
+    for (std::uint32_t u = 0; u < m_units.size(); ++u)
+        for (std::uint32_t k = m_units[u].pre_begin; k < m_units[u].pre_end; ++k)
+            m_needers[fill[m_pre[k]]++] = u;
+}
+
+}  // namespace relaxation

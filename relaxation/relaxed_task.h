@@ -1,0 +1,92 @@
+// A relaxed task: facts, numbered from 0, and units that add facts and
+// delete none. A unit has its preconditions, the facts it adds, the action it
+// stands for (or none: a law, a merge, the step into a disjunction) and its
+// cost. A unit that adds several facts stands for one unary unit per fact,
+// all with the same preconditions: one counter of missing preconditions
+// serves them all. A disjunction is a fact of its own with one zero-cost
+// unit per disjunct.
+//
+// A program builds the task once from its problem (add_unit, then finish)
+// and explores it per state (exploration.h); the task is read-only after
+// finish. Everything is in flat arrays: a unit's ranges index m_pre and
+// m_adds, and a fact's needers are m_needers[m_needers_begin[f], [f + 1]).
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <limits>
+#include <span>
+#include <vector>
+
+namespace relaxation {
+
+using Fact = std::uint32_t;
+inline constexpr std::uint32_t NONE = std::numeric_limits<std::uint32_t>::max();
+
+struct Unit {
+    std::uint32_t pre_begin, pre_end;  // into RelaxedTask::pre()
+    std::uint32_t add_begin, add_end;  // into RelaxedTask::adds()
+    std::uint32_t action;              // the action it stands for, or NONE
+    std::uint32_t cost;
+};
+
+class RelaxedTask {
+public:
+    explicit RelaxedTask(std::size_t facts = 0) : m_fact_count(facts) {}
+
+    // Facts may be added while units are (a program numbering its
+    // disjunctions as it meets them); returns the first new fact.
+    Fact add_facts(std::size_t count)
+    {
+        const auto first = static_cast<Fact>(m_fact_count);
+        m_fact_count += count;
+        return first;
+    }
+    // Adds a unit; returns its number.
+    std::uint32_t add_unit(std::span<const Fact> pre, std::span<const Fact> adds, std::uint32_t action,
+                           std::uint32_t cost);
+    // Builds the index of needers; no unit is added after.
+    void finish();
+
+    std::size_t fact_count() const { return m_fact_count; }
+    std::size_t unit_count() const { return m_units.size(); }
+    const Unit& unit(std::uint32_t u) const { return m_units[u]; }
+    const std::vector<Fact>& pre() const { return m_pre; }
+    const std::vector<Fact>& adds() const { return m_adds; }
+    // Per unit, its number of preconditions.
+    const std::vector<std::uint32_t>& pre_counts() const { return m_pre_count; }
+    // Units without preconditions.
+    const std::vector<std::uint32_t>& free_units() const { return m_free_units; }
+    // The units that need fact f, in the order they were added.
+    std::span<const std::uint32_t> needers(Fact f) const
+    {
+        return {m_needers.data() + m_needers_begin[f], m_needers.data() + m_needers_begin[f + 1]};
+    }
+    const std::uint32_t* needers_begin() const { return m_needers_begin.data(); }
+    const std::uint32_t* needers_data() const { return m_needers.data(); }
+
+private:
+    std::size_t m_fact_count;
+    std::vector<Unit> m_units;
+    std::vector<Fact> m_pre;
+    std::vector<Fact> m_adds;
+    std::vector<std::uint32_t> m_pre_count;
+    std::vector<std::uint32_t> m_free_units;
+    std::vector<std::uint32_t> m_needers_begin;
+    std::vector<std::uint32_t> m_needers;
+};
+
+// Starts a new round of stamps; when the counter wraps, every stamp is
+// cleared so that no old stamp equals a new round.
+inline void next_round(std::uint32_t& round, std::initializer_list<std::vector<std::uint32_t>*> stamps)
+{
+    if (++round != 0)
+        return;
+    for (std::vector<std::uint32_t>* s : stamps)
+        std::fill(s->begin(), s->end(), 0u);
+    round = 1;
+}
+
+}  // namespace relaxation

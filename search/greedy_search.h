@@ -1,0 +1,177 @@
+// Greedy best-first search with preferred operators, eager and lazy, over a
+// search space and an evaluator that the caller adapts to its states.
+//
+// A Space gives
+//   using Node;                     a copyable handle of a state (a pointer, an id)
+//   Step<Node> initial();           the initial node, recorded as met
+//   std::size_t action_count() const;
+//   bool applicable(Node, std::size_t action);
+//   Step<Node> successor(Node, std::size_t action);   records a new node
+//   void plan(Node, std::vector<std::size_t>& actions) const;
+// Step::is_goal may be left false for a node that is not new: a goal ends
+// the search the first time it is met. The space owns its nodes.
+//
+// The eager search (greedy_eager) values a successor when it is made. Its
+// Evaluator gives
+//   using Value; using Key;         a value, and the open-list key made of it
+//   Value evaluate(Node);           bool dead_end(Value) const;
+//   Key key(Node, Value) const;
+//   void find_helpful(Node);        bool is_helpful(std::size_t action) const;
+//   void improved(Node, Value);     told of the initial value and each new best
+//   long evaluations() const;
+// A dead-end successor stays recorded but is not queued. A node is expanded
+// once even when it is queued on both lists.
+//
+// The lazy search (greedy_lazy) queues a node's applicable actions with the
+// node's values, and makes a successor only when its entry is taken. Its
+// Evaluator gives
+//   using Value; static constexpr std::size_t VALUES;
+//   bool evaluate(Node, std::array<Value, VALUES>&);   false for a dead end;
+//                                                      also finds the helpful actions
+//   bool is_helpful(std::size_t action) const;         long evaluations() const;
+// A new best of any value boosts the preferred lists.
+#pragma once
+
+#include "search/open_list.h"
+
+#include <array>
+#include <cstddef>
+#include <limits>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace search {
+
+// A node as the space returns it.
+template <class Node>
+struct Step {
+    Node node;
+    bool is_new;
+    bool is_goal;
+};
+
+// What a search reports.
+struct Result {
+    bool found = false;
+    std::vector<std::size_t> plan;  // the space's action indices, first to last
+    long evaluations = 0;
+    long expansions = 0;
+    long preferred_expansions = 0;  // expansions taken from a preferred list
+};
+
+// How the eager search starts and breaks ties.
+struct EagerOptions {
+    bool initial_preferred = true;  // the initial node goes on the preferred list too
+    bool preferred_first = true;    // the preferred list wins a tie of turns
+};
+
+template <class Space, class Evaluator>
+Result greedy_eager(Space& space, Evaluator& evaluator, EagerOptions options)
+{
+    using Node = typename Space::Node;
+    using Value = typename Evaluator::Value;
+    Result result;
+    const Step<Node> init = space.initial();
+    if (init.is_goal) {
+        result.found = true;
+        space.plan(init.node, result.plan);
+        return result;
+    }
+    AlternationOpenList<typename Evaluator::Key, Node> open(options.preferred_first);
+    Value best = evaluator.evaluate(init.node);
+    if (!evaluator.dead_end(best)) {
+        evaluator.improved(init.node, best);
+        open.push(evaluator.key(init.node, best), init.node, options.initial_preferred);
+    }
+    std::unordered_set<Node> expanded;
+    Node node;
+    bool preferred = false;
+    while (open.pop(node, preferred)) {
+        if (!expanded.insert(node).second)
+            continue;
+        ++result.expansions;
+        if (preferred)
+            ++result.preferred_expansions;
+        evaluator.find_helpful(node);
+        for (std::size_t a = 0; a < space.action_count(); ++a) {
+            if (!space.applicable(node, a))
+                continue;
+            const Step<Node> next = space.successor(node, a);
+            if (next.is_goal) {
+                result.found = true;
+                space.plan(next.node, result.plan);
+                result.evaluations = evaluator.evaluations();
+                return result;
+            }
+            if (!next.is_new)
+                continue;
+            const Value value = evaluator.evaluate(next.node);
+            if (evaluator.dead_end(value))
+                continue;
+            open.push(evaluator.key(next.node, value), next.node, evaluator.is_helpful(a));
+            if (value < best) {
+                best = value;
+                open.boost();
+                evaluator.improved(next.node, value);
+            }
+        }
+    }
+    result.evaluations = evaluator.evaluations();
+    return result;
+}
+
+// The lazy search; on a tie of turns, regular lists go first.
+template <class Space, class Evaluator>
+Result greedy_lazy(Space& space, Evaluator& evaluator)
+{
+    using Node = typename Space::Node;
+    using Value = typename Evaluator::Value;
+    constexpr std::size_t VALUES = Evaluator::VALUES;
+    using Values = std::array<Value, VALUES>;
+    Result result;
+    AlternationOpenList<Value, std::pair<Node, std::size_t>, VALUES> open(false);
+    Values best;
+    best.fill(std::numeric_limits<Value>::max());
+    Values values;
+    // Values node and queues its applicable actions; a dead end is dropped.
+    auto expand = [&](Node node) {
+        if (!evaluator.evaluate(node, values))
+            return;
+        ++result.expansions;
+        for (std::size_t k = 0; k < VALUES; ++k) {
+            if (values[k] < best[k]) {
+                best[k] = values[k];
+                open.boost();
+            }
+        }
+        for (std::size_t a = 0; a < space.action_count(); ++a)
+            if (space.applicable(node, a))
+                open.push(values, {node, a}, evaluator.is_helpful(a));
+    };
+    Step<Node> step = space.initial();
+    if (!step.is_goal)
+        expand(step.node);
+    std::pair<Node, std::size_t> entry;
+    bool preferred = false;
+    while (!step.is_goal) {
+        if (!open.pop(entry, preferred))
+            break;
+        step = space.successor(entry.first, entry.second);
+        if (!step.is_new) {
+            step.is_goal = false;
+            continue;
+        }
+        if (preferred)
+            ++result.preferred_expansions;
+        if (!step.is_goal)
+            expand(step.node);
+    }
+    result.found = step.is_goal;
+    if (result.found)
+        space.plan(step.node, result.plan);
+    result.evaluations = evaluator.evaluations();
+    return result;
+}
+
+}  // namespace search
