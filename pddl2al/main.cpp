@@ -47,18 +47,25 @@ struct Settings {
 // The options before the input file, as a table: what each sets, and its help.
 common::OptionTable option_table(Settings& settings)
 {
+    // A flag's setter: it switches its setting on.
+    auto on = [](bool& setting) {
+        return [&setting] {
+            setting = true;
+            return true;
+        };
+    };
     common::OptionTable table;
-    table.flag({"--full-grounding"}, [&settings] { return settings.full_grounding = true; },
+    table.flag({"--full-grounding"}, on(settings.full_grounding),
                "Ground every binding of every action and atom. Without it,\n"
                "only the atoms and actions that relaxed reachability from\n"
                "the initial states keeps are grounded, and atoms that never\n"
                "change are folded into the laws.");
-    table.flag({"--merge-complements"}, [&settings] { return settings.merge_complements = true; },
+    table.flag({"--merge-complements"}, on(settings.merge_complements),
                "Write each pair of atoms that are each other's negation\n"
                "in every reachable state, such as (armed b) and\n"
                "(narmed b), as one fluent: the belief states dnfplan\n"
                "keeps become far smaller.");
-    table.flag({"-v"}, [&settings] { return settings.verbose = true; },
+    table.flag({"-v"}, on(settings.verbose),
                "Print a grounding summary on standard error.");
     // Only as the one word after the program name, which main() reads first.
     table.flag({"-h", "--help"}, [] { return false; }, "Print this text.");
