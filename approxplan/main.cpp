@@ -2,10 +2,15 @@
 // the parse, the Prolog export, grounding, and the planner's run.
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "common/exit_status.h"
+#include "common/options.h"
 #include "pddl/grounding.h"
 #include "common/out_of_memory.h"
 #include "approxplan/planner.h"
@@ -52,91 +57,84 @@ void write_usage(const char* prog_name)
     std::exit(common::EXIT_INPUT_ERROR);
 }
 
+// A test that passes the first time only, for an option that may come once.
+std::function<bool()> first_time()
+{
+    return [given = std::make_shared<bool>(false)] { return !std::exchange(*given, true); };
+}
+
+// The options beyond the designed usage text, as a table: what each sets in
+// the run's options, and its help. -pc, -ph, -e and -c are the designed ones.
+// A bad command line (also a second -pc/-ph, -e or --execute-plan, or a
+// second or unknown --search) prints the usage text.
+common::OptionTable option_table(approx::RunOptions& options)
+{
+    auto semantics_once = first_time();
+    auto plan_once = first_time();
+    auto search_once = first_time();
+    auto execute = [&options, plan_once]() {
+        options.m_task = common::DOPLAN;
+        return plan_once();
+    };
+    common::OptionTable table;
+    for (const auto semantics : {common::PC, common::PH})
+        table.flag({semantics == common::PC ? "-pc" : "-ph"}, [&options, semantics_once, semantics] {
+            options.m_semantics = semantics;
+            return semantics_once();
+        });
+    // Every later word is an action name, but -pc and -ph, which end the
+    // list, and -e, which may not come twice.
+    table.list({"-e"}, [](std::string_view word) { return word == "-pc" || word == "-ph" || word == "-e"; },
+               false, [&options, execute](common::OptionTable::Words names) {
+                   options.m_plan.insert(options.m_plan.end(), names.begin(), names.end());
+                   return execute();
+               });
+    table.flag({"-c"}, [&options] {
+        options.m_complete_init = true;
+        return true;
+    });
+    table.value({"--plan-file"}, "FILE",
+                [&options](const std::string& file) {
+                    options.m_plan_file = file;
+                    return true;
+                },
+                "Write the plan found to FILE, one action per line as\n"
+                "(schema object ...), then \"; cost = N (unit cost)\".");
+    table.value({"--execute-plan"}, "FILE",
+                [&options, execute](const std::string& file) {
+                    options.m_executed_plan_file = file;
+                    return execute();
+                },
+                "Execute the actions of the plan file FILE as -e would; a\n"
+                "line is (schema object ...) or a ground name. A name the\n"
+                "problem lacks ends the run with status 1.");
+    table.value({"--search"}, "greedy|ff",
+                [&options, search_once](const std::string& method) {
+                    options.m_search = method == "ff" ? approx::SearchMethod::FF : approx::SearchMethod::GREEDY;
+                    return search_once() && (method == "greedy" || method == "ff");
+                },
+                "The search for a plan: greedy (the default) orders belief\n"
+                "states by the goal literals known in their first member;\n"
+                "ff by the summed relaxed-plan lengths of their members,\n"
+                "also trying the successors of helpful actions first. ff\n"
+                "prints the numbers of heuristic evaluations, expansions\n"
+                "and preferred expansions after the run.");
+    // Only as the one word after the program name, which main() reads first.
+    table.flag({"-h", "--help"}, [] { return false; }, "Print this text.");
+    return table;
+}
+
 // The usage text and the options beyond it, exit status 0.
 [[noreturn]] void print_help(const char* prog_name)
 {
     write_usage(prog_name);
-    std::cout << "MORE OPTIONS (before -e, since every word after -e is an action):\n"
-              << "  --plan-file FILE\n"
-              << "     Write the plan found to FILE, one action per line as\n"
-              << "     (schema object ...), then \"; cost = N (unit cost)\".\n"
-              << "  --execute-plan FILE\n"
-              << "     Execute the actions of the plan file FILE as -e would; a\n"
-              << "     line is (schema object ...) or a ground name. A name the\n"
-              << "     problem lacks ends the run with status 1.\n"
-              << "  --search greedy|ff\n"
-              << "     The search for a plan: greedy (the default) orders belief\n"
-              << "     states by the goal literals known in their first member;\n"
-              << "     ff by the summed relaxed-plan lengths of their members,\n"
-              << "     also trying the successors of helpful actions first. ff\n"
-              << "     prints the numbers of heuristic evaluations, expansions\n"
-              << "     and preferred expansions after the run.\n"
-              << "  -h, --help\n"
-              << "     Print this text.\n"
-              << "Standard output is written line by line; when memory runs out\n"
+    std::cout << "MORE OPTIONS (before -e, since every word after -e is an action):\n";
+    approx::RunOptions options;
+    option_table(options).write_help(std::cout);
+    std::cout << "Standard output is written line by line; when memory runs out\n"
               << "the run ends with \"ERROR: Out of memory.\" and status 3.\n";
     std::cout.flush();
     std::exit(common::EXIT_OK);
-}
-
-// Reads the options after the input file name (argv[1]); a bad command line
-// (also an unknown or second --search) prints the usage text and exits.
-// After -e every word but -pc and -ph is an action name.
-approx::RunOptions read_options(int argc, char* argv[])
-{
-    approx::RunOptions options;
-    bool collecting = false;
-    bool semantics_given = false;
-    bool plan_given = false;
-    bool search_given = false;
-    for (int i = 2; i < argc; i++) {
-        const std::string word = argv[i];
-        if (word == "-pc" || word == "-ph") {
-            if (semantics_given)
-                print_usage(argv[0]);
-            options.m_semantics = word == "-pc" ? common::PC : common::PH;
-            collecting = false;
-            semantics_given = true;
-        }
-        else if (!collecting && (word == "--plan-file" || word == "--execute-plan" || word == "--search")) {
-            if (i + 1 == argc)
-                print_usage(argv[0]);
-            if (word == "--search") {
-                const std::string method = argv[++i];
-                if (search_given || (method != "greedy" && method != "ff"))
-                    print_usage(argv[0]);
-                options.m_search = method == "ff" ? approx::SearchMethod::FF : approx::SearchMethod::GREEDY;
-                search_given = true;
-                continue;
-            }
-            if (word == "--plan-file") {
-                options.m_plan_file = argv[++i];
-                continue;
-            }
-            if (plan_given)
-                print_usage(argv[0]);
-            options.m_task = common::DOPLAN;
-            options.m_executed_plan_file = argv[++i];
-            plan_given = true;
-        }
-        else if (word == "-e") {
-            if (plan_given)
-                print_usage(argv[0]);
-            options.m_task = common::DOPLAN;
-            collecting = true;
-            plan_given = true;
-        }
-        else if (collecting) {
-            options.m_plan.push_back(word);
-        }
-        else if (word == "-c") {
-            options.m_complete_init = true;
-        }
-        else {
-            print_usage(argv[0]);
-        }
-    }
-    return options;
 }
 
 }  // namespace
@@ -152,7 +150,9 @@ int main(int argc, char* argv[])
         print_usage(argc == 1 ? argv[0] : "approxplan");
     if (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help"))
         print_help(argv[0]);
-    const approx::RunOptions options = read_options(argc, argv);
+    approx::RunOptions options;
+    if (option_table(options).parse(argc, argv, 2))
+        print_usage(argv[0]);
     if (std::freopen(argv[1], "r", stdin) == nullptr)
         common::fail_cannot_open(argv[0], argv[1]);
 

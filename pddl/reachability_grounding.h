@@ -56,6 +56,12 @@
 // kept action has exactly the laws the full grounding gives it less the
 // folded literals and dropped laws. The grounder rewrites the reader's
 // records in place; the ground problem points into them.
+//
+// The grounder's parts sit in files of their own: what is read first
+// (reachability_grounding.cpp), the lifted schemas (reachability_schemas.cpp),
+// the binding join (reachability_join.cpp), the relaxed exploration
+// (reachability_exploration.cpp), folding and emission
+// (reachability_emission.cpp).
 #pragma once
 
 #include <cstddef>
@@ -69,6 +75,7 @@
 #include "pddl/ground_problem.h"
 #include "pddl/normalise.h"
 #include "pddl/reader.h"
+#include "pddl/tuple_table.h"
 #include "pddl/type_hierarchy.h"
 
 namespace pddl {
@@ -83,31 +90,6 @@ struct GroundingSummary {
     std::size_t m_fluents = 0;          // fluents of the ground problem
     std::size_t m_actions = 0;          // actions of the ground problem
     double m_seconds = 0.0;             // wall-clock time of the whole grounding
-};
-
-// Ids of ground atoms, or of schema bindings, by key and argument tuple:
-// open addressing over flat arrays, so a lookup allocates nothing.
-class TupleTable {
-public:
-    TupleTable();
-
-    // The id of (key, args[0..n)), made when absent (fresh then says so).
-    int insert(int key, const int* args, int n, bool& fresh);
-    int key(int id) const { return m_key[id]; }
-    const int* args(int id) const { return m_args.data() + m_begin[id]; }
-    int arity(int id) const { return static_cast<int>(m_begin[id + 1] - m_begin[id]); }
-    int size() const { return static_cast<int>(m_key.size()); }
-
-private:
-    static std::uint64_t hash(int key, const int* args, int n);
-    bool same(int id, int key, const int* args, int n) const;
-    void grow();
-
-    std::vector<int> m_key;
-    std::vector<int> m_args;
-    std::vector<std::size_t> m_begin{0};
-    std::vector<std::uint64_t> m_hashes;
-    std::vector<int> m_slots;  // -1 for empty; the size is a power of two
 };
 
 class ReachabilityGrounder {
@@ -160,33 +142,53 @@ private:
         bool joined = false;
     };
 
+    // How the initial formula mentions an atom (m_init_bits).
+    static constexpr std::uint8_t INIT_POSITIVE = 1;  // a positive conjunct of the top-level conjunction
+    static constexpr std::uint8_t INIT_NEGATIVE = 2;  // a negative one
+    static constexpr std::uint8_t INIT_INSIDE = 4;    // anywhere else (oneof, or, unknown)
+
+    // What is read first (reachability_grounding.cpp).
+    void normalise_formulas();
     void collect_objects();
     int object_index(const std::string& name);
     int predicate_index(const std::string* pred);
+    void set_parameter_domains();
+    void count_full_atoms();
+    void scan_init();
+    void scan_goal();
+    int ground_atom(const Formula* atom);
+
+    // The lifted schemas (reachability_schemas.cpp).
     void compile_schema(Structure& s, bool derived);
     int lifted_atom(Schema& schema, const Formula* atom);
     Dnf lifted_dnf(Schema& schema, const Formula* f);
     void collect_effect(Schema& schema, const Formula* f, Effect& effect, bool top);
-    void add_alternatives(int schema);
-    void scan_init();
-    void scan_goal();
-    int ground_atom(const Formula* atom);
-    int new_fact(int key, const int* args, int n, bool& fresh);
 
-    void explore();
+    // The binding join (reachability_join.cpp).
+    void add_alternatives(int schema);
     void join(Alternative& alt, std::size_t depth);
     void bind_rest(Schema& schema, int param);
     void binding_found(Schema& schema);
     int instance_atom(const Schema& schema, int lifted);
+
+    // The relaxed exploration (reachability_exploration.cpp).
+    int new_fact(int key, const int* args, int n, bool& fresh);
+    void explore();
     // A relaxed operator from the scratch lists m_pre_facts, m_add_facts and m_del_facts.
     void add_op();
     void propagate();
     void reach(int fact);
 
+    // Folding and emission (reachability_emission.cpp).
     void classify();
     bool declared(int atom) const;
     void emit_laws();
     void emit_binding(Schema& schema, int binding);
+    void emit_rule(const Structure& s, const std::string& name);
+    // The laws of an action binding, added to laws; false when it is never
+    // executable, or changes nothing.
+    bool executability_laws(const Structure& s, const std::string& name, common::PropositionList& laws) const;
+    bool dynamic_laws(const Structure& s, const std::string& name, common::PropositionList& laws) const;
     bool fold(common::StringList& literals, bool effect) const;
     void fold_init();
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/exit_status.h"
+#include "common/options.h"
 #include "pddl2al/plan_to_pddl.h"
 #include "pddl/reader.h"
 #include "pddl2al/translator.h"
@@ -36,6 +37,41 @@ void write_usage(const char* prog_name)
     std::exit(common::EXIT_INPUT_ERROR);
 }
 
+// How the translation is made: the options before the input file.
+struct Settings {
+    bool full_grounding = false;
+    bool merge_complements = false;
+    bool verbose = false;
+};
+
+// The options before the input file, as a table: what each sets, and its help.
+common::OptionTable option_table(Settings& settings)
+{
+    // A flag's setter: it switches its setting on.
+    auto on = [](bool& setting) {
+        return [&setting] {
+            setting = true;
+            return true;
+        };
+    };
+    common::OptionTable table;
+    table.flag({"--full-grounding"}, on(settings.full_grounding),
+               "Ground every binding of every action and atom. Without it,\n"
+               "only the atoms and actions that relaxed reachability from\n"
+               "the initial states keeps are grounded, and atoms that never\n"
+               "change are folded into the laws.");
+    table.flag({"--merge-complements"}, on(settings.merge_complements),
+               "Write each pair of atoms that are each other's negation\n"
+               "in every reachable state, such as (armed b) and\n"
+               "(narmed b), as one fluent: the belief states dnfplan\n"
+               "keeps become far smaller.");
+    table.flag({"-v"}, on(settings.verbose),
+               "Print a grounding summary on standard error.");
+    // Only as the one word after the program name, which main() reads first.
+    table.flag({"-h", "--help"}, [] { return false; }, "Print this text.");
+    return table;
+}
+
 // The usage text and the options beyond it, exit status 0.
 [[noreturn]] void help(const char* prog_name)
 {
@@ -44,21 +80,9 @@ void write_usage(const char* prog_name)
               << "  " << prog_name << " --plan-to-pddl TRANSLATION PLAN\n"
               << "     Print the plan file PLAN of the translation TRANSLATION\n"
               << "     (as dnfplan --plan-file writes it) as a PDDL plan file.\n"
-              << "OPTIONS (before input_domain):\n"
-              << "  --full-grounding\n"
-              << "     Ground every binding of every action and atom. Without it,\n"
-              << "     only the atoms and actions that relaxed reachability from\n"
-              << "     the initial states keeps are grounded, and atoms that never\n"
-              << "     change are folded into the laws.\n"
-              << "  --merge-complements\n"
-              << "     Write each pair of atoms that are each other's negation\n"
-              << "     in every reachable state, such as (armed b) and\n"
-              << "     (narmed b), as one fluent: the belief states dnfplan\n"
-              << "     keeps become far smaller.\n"
-              << "  -v\n"
-              << "     Print a grounding summary on standard error.\n"
-              << "  -h, --help\n"
-              << "     Print this text.\n";
+              << "OPTIONS (before input_domain):\n";
+    Settings settings;
+    option_table(settings).write_help(std::cout);
     std::cout.flush();
     std::exit(common::EXIT_OK);
 }
@@ -73,24 +97,11 @@ int main(int argc, char* argv[])
     }
     if (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help"))
         help(argv[0]);
-    bool full_grounding = false;
-    bool verbose = false;
-    bool merge_complements = false;
-    int arg = 1;
-    for (; arg < argc - 1; ++arg) {
-        const std::string option = argv[arg];
-        if (option == "--full-grounding")
-            full_grounding = true;
-        else if (option == "--merge-complements")
-            merge_complements = true;
-        else if (option == "-v")
-            verbose = true;
-        else
-            break;
-    }
-    if (argc < 2 || arg != argc - 1)
+    // The input file is the last word; every word before it is an option.
+    Settings settings;
+    if (argc < 2 || option_table(settings).parse(argc - 1, argv, 1))
         usage(argc >= 1 ? argv[0] : "pddl2al");
-    const char* input = argv[arg];
+    const char* input = argv[argc - 1];
     if (std::freopen(input, "r", stdin) == nullptr)
         common::fail_cannot_open(argv[0], input);
 
@@ -98,7 +109,8 @@ int main(int argc, char* argv[])
     pddl::Reader reader;
     reader.read(stdin, std::cerr);
     const std::string text =
-        al::Translator(reader, full_grounding, verbose ? &std::cerr : nullptr, merge_complements).translate();
+        al::Translator(reader, settings.full_grounding, settings.verbose ? &std::cerr : nullptr,
+                       settings.merge_complements).translate();
     std::cout << text;
     std::cout.flush();
     return common::EXIT_OK;

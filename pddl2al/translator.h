@@ -14,6 +14,9 @@
 // complementary_atoms.h) becomes one fluent: the larger atom is written as
 // the negation of the smaller, and an initial disjunction of a fluent and
 // its negation, which says nothing, is left out.
+//
+// The text of formulas and literals is the FormulaWriter's
+// (pddl2al/formula_writer.h); the translator grounds, names and orders.
 #pragma once
 
 #include <map>
@@ -25,6 +28,7 @@
 #include "pddl/formula.h"
 #include "pddl/ground_problem.h"
 #include "pddl/reader.h"
+#include "pddl2al/formula_writer.h"
 
 namespace al {
 
@@ -43,31 +47,22 @@ public:
           m_merge_complements(merge_complements)
     {
     }
+    Translator(const Translator&) = delete;  // the writer refers to the tables
+    Translator& operator=(const Translator&) = delete;
 
     // Grounds the problem and returns the whole action-language text. Ends
     // the process with an "ERROR: ..." line on unsupported input.
     std::string translate();
 
 private:
-    // What a formula amounts to: a constant, or text in the action language.
-    struct Text {
-        enum Kind { TRUE, FALSE, FORMULA } kind = TRUE;
-        std::string text;
-        bool compound = false;  // a "," or "|" at the top, so it needs parentheses inside another
-    };
-
     void ground();
     void check_actions() const;
     void merge_complements();
     void name_fluents();
     void name_actions();
-    std::string literal(const std::string& name) const;
-    std::string literals(const common::StringList& names) const;
     void write_laws(std::string& out) const;
     void write_init(std::string& out);
     void write_goal(std::string& out) const;
-    Text formula_text(const pddl::Formula* f, const char* where) const;
-    Text oneof_text(const pddl::Formula* oneof, const char* where) const;
 
     pddl::Reader& m_reader;
     bool m_full_grounding;
@@ -79,6 +74,7 @@ private:
     std::vector<std::string> m_action_order;          // ground actions, first law first
     std::map<std::string, int> m_init_mentions;       // ground atom -> occurrences in the initial formula
     std::map<std::string, std::string> m_complement;  // merged atom -> the atom it is the negation of
+    FormulaWriter m_writer{m_fluent_ids, m_complement, m_init_mentions};
 };
 
 }  // namespace al

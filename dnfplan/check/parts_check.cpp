@@ -97,24 +97,47 @@ bool PartsCheck::holds(const Condition& condition, const std::vector<std::int8_t
 
 bool PartsCheck::holds_everywhere(const std::vector<const Action*>& plan, const Condition& condition, bool& too_large)
 {
+    collect_cone(plan, condition);
+    // Give up at once when an estimate of the cases is far beyond the limit,
+    // rather than after MAX_CASES runs. Statements that share fluents make
+    // fewer cases than the estimate, hence the margin; giving up only hands
+    // the plan to the belief states.
+    m_cases = 0;
+    m_too_large = estimated_cases() > static_cast<double>(MAX_CASES) * 64;
+    // Contradictory one-term statements leave no initial state, where every
+    // condition holds.
+    const bool consistent = set_one_term_statements();
+    const bool ok = !consistent || (!m_too_large && enumerate(0, plan, condition));
+    too_large = m_too_large;
+    for (std::uint32_t f : m_cone) {
+        m_in_cone[f] = 0;
+        m_value[f] = -1;
+    }
+    return ok;
+}
+
+void PartsCheck::add_to_cone(Literal l)
+{
+    if (!m_in_cone[l / 2]) {
+        m_in_cone[l / 2] = 1;
+        m_cone.push_back(l / 2);
+    }
+}
+
+void PartsCheck::collect_cone(const std::vector<const Action*>& plan, const Condition& condition)
+{
     // The cone: the condition's fluents, then back through the plan.
     m_cone.clear();
-    auto add = [&](Literal l) {
-        if (!m_in_cone[l / 2]) {
-            m_in_cone[l / 2] = 1;
-            m_cone.push_back(l / 2);
-        }
-    };
     for (const LiteralList& set : condition.any)
         for (Literal l : set)
-            add(l);
+            add_to_cone(l);
     if (condition.action) {
         for (const LiteralList& e : condition.action->get_execs())
             for (Literal l : e)
-                add(l);
+                add_to_cone(l);
         for (const LiteralList& c : condition.action->get_imposs())
             for (Literal l : c)
-                add(l);
+                add_to_cone(l);
     }
     m_effects.clear();
     std::vector<Literal> read;
@@ -129,7 +152,7 @@ bool PartsCheck::holds_everywhere(const std::vector<const Action*>& plan, const 
             read.insert(read.end(), e.get_body().begin(), e.get_body().end());
         }
         for (Literal l : read)
-            add(l);
+            add_to_cone(l);
     }
     std::reverse(m_effects.begin(), m_effects.end());
     m_read_count = m_cone.size();
@@ -144,27 +167,29 @@ bool PartsCheck::holds_everywhere(const std::vector<const Action*>& plan, const 
             m_cone_statements.push_back(s);
             for (const LiteralList& term : m_statements[s])
                 for (Literal l : term)
-                    add(l);
+                    add_to_cone(l);
         }
     }
+}
 
-    // Give up at once when an estimate of the cases is far beyond the limit,
-    // rather than after MAX_CASES runs: the product of the statements' terms,
-    // doubled for each fluent the plan reads that no statement mentions.
-    // Statements that share fluents make fewer cases than that, hence the
-    // margin; giving up only hands the plan to the belief states.
+double PartsCheck::estimated_cases() const
+{
+    // The product of the statements' terms, doubled for each fluent the plan
+    // reads that no statement mentions.
     double bound = 1;
     for (std::uint32_t s : m_cone_statements)
         bound *= static_cast<double>(m_statements[s].size());
     for (std::size_t k = 0; k < m_read_count; ++k)
         if (m_statements_of[m_cone[k]].empty())
             bound *= 2;
-    m_cases = 0;
-    m_too_large = bound > static_cast<double>(MAX_CASES) * 64;
+    return bound;
+}
+
+bool PartsCheck::set_one_term_statements()
+{
     // One-term statements fix their literals without a choice: they are set
-    // first, and only the others are enumerated (each at least doubles the
-    // cases, so the enumeration stays shallow). Contradictory ones leave no
-    // initial state, where every condition holds.
+    // first, and only the others are left to enumerate (each at least doubles
+    // the cases, so the enumeration stays shallow).
     bool consistent = true;
     std::vector<std::uint32_t> choices;
     for (std::uint32_t s : m_cone_statements) {
@@ -180,13 +205,7 @@ bool PartsCheck::holds_everywhere(const std::vector<const Action*>& plan, const 
         }
     }
     m_cone_statements = std::move(choices);
-    const bool ok = !consistent || (!m_too_large && enumerate(0, plan, condition));
-    too_large = m_too_large;
-    for (std::uint32_t f : m_cone) {
-        m_in_cone[f] = 0;
-        m_value[f] = -1;
-    }
-    return ok;
+    return consistent;
 }
 
 bool PartsCheck::enumerate(std::size_t k, const std::vector<const Action*>& plan, const Condition& condition)

@@ -57,6 +57,15 @@ private:
 
     // Whether the condition holds in every state after its step.
     bool holds_everywhere(const std::vector<const Action*>& plan, const Condition& condition, bool& too_large);
+    // The cone of the condition (m_cone, m_read_count, m_effects) and the
+    // statements that constrain it (m_cone_statements, marked in m_taken).
+    void collect_cone(const std::vector<const Action*>& plan, const Condition& condition);
+    void add_to_cone(Literal l);
+    // An upper estimate of the cases of the cone.
+    double estimated_cases() const;
+    // Sets the literals of the cone's one-term statements, leaves the others
+    // in m_cone_statements and clears m_taken; false when they contradict.
+    bool set_one_term_statements();
     bool holds(const Condition& condition, const std::vector<std::int8_t>& value) const;
     // Enumerates the assignments of the cone from statement k on; false once
     // the condition fails in one of them.

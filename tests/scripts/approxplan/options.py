@@ -43,6 +43,9 @@ ACCEPTED = [
     (["-c", "-e", "look", "-ph", "-c"],
      "\nSTEP 0\nCState: \n<{{dark,-dark,-lit,on,-seen}},-1>\n-> Action: look\n"
      "\nSTEP 1\nCState:\n<{{-dark,-lit,on,seen}},1>\n\n"),
+    # Options that take a word are action names too inside the list.
+    (["-e", "--plan-file", "-pc"],
+     STEP0 + "\n\nERROR: Could not find action --plan-file in the source file.\n\n"),
     (["-pc", "-e", "switch", "look"],
      STEP0 + "\n-> Action: switch\n\nSTEP 1\nCState:\n<{{dark,-dark,on}},1>\n-> Action: look\n"
      "\nSTEP 2\nCState:\n<{{dark,-dark,on,seen}},2> (GOAL)\n\n"),
@@ -55,6 +58,10 @@ REJECTED = [
     ["-e", "look", "-e", "peek"],
     ["-e", "look", "-pc", "peek"],  # -pc ends the action list
     ["domain2.pddl"],
+    ["-c", "-e", "look", "-ph", "-pc"],  # a second semantics after the list
+    ["--execute-plan", "plan", "-e"],
+    ["--plan-file"],
+    ["-c", "--help"],
 ]
 
 
