@@ -132,6 +132,9 @@ approx::RunOptions read_options(int argc, char* argv[])
         else if (word == "-c") {
             options.m_complete_init = true;
         }
+        else if (word == "--nondeterministic") {
+            options.m_nondeterministic = true;
+        }
         else {
             print_usage(argv[0]);
         }
@@ -157,6 +160,7 @@ int main(int argc, char* argv[])
         common::fail_cannot_open(argv[0], argv[1]);
 
     pddl::Reader reader;
+    reader.m_nondeterministic_effects = options.m_nondeterministic;
     reader.read(stdin, std::cout);
 
     std::cout << "Converting pddl to pl\n";

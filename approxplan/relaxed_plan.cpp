@@ -19,11 +19,16 @@ RelaxedPlan::RelaxedPlan(const ActionList& actions, const StaticLaws& statics, s
             pre.assign(exec.begin(), exec.end());
             add_operator(pre, {}, action_fact, NONE);
         }
-        actions[a].effect_index().for_each_effect([&](std::span<const Literal> body, std::span<const Literal> head) {
+        auto add_effect = [&](std::span<const Literal> body, std::span<const Literal> head) {
             pre.assign(body.begin(), body.end());
             pre.push_back(action_fact);
             add_operator(pre, head, NONE, static_cast<std::uint32_t>(a));
-        });
+        };
+        actions[a].effect_index().for_each_effect(add_effect);
+        // Every outcome of a non-deterministic effect is possible.
+        for (const std::vector<EffectIndex>& outcomes : actions[a].nondeterministic_effects())
+            for (const EffectIndex& outcome : outcomes)
+                outcome.for_each_effect(add_effect);
     }
     for (const Effect& law : statics) {
         pre.assign(law.body_list().begin(), law.body_list().end());
