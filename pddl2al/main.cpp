@@ -7,6 +7,7 @@
 
 #include "common/exit_status.h"
 #include "pddl2al/plan_to_pddl.h"
+#include "pddl/nondeterministic_effect.h"
 #include "pddl/reader.h"
 #include "pddl2al/translator.h"
 
@@ -63,6 +64,20 @@ void write_usage(const char* prog_name)
     std::exit(common::EXIT_OK);
 }
 
+// The action language has no non-deterministic effects: an action with a
+// one-of in its effect ends the run, named, with status 1.
+void refuse_nondeterministic_effects(const pddl::Reader& reader)
+{
+    for (const pddl::Structure& action : reader.m_domain.m_action_defs) {
+        if (pddl::has_nondeterministic_effect(action.m_effect)) {
+            std::cerr << "ERROR: Action " << action.m_name
+                      << " has a non-deterministic effect (oneof), which the action language cannot express."
+                      << std::endl;
+            std::exit(common::EXIT_INPUT_ERROR);
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -96,7 +111,9 @@ int main(int argc, char* argv[])
 
     // Standard output carries the translation and nothing else.
     pddl::Reader reader;
+    reader.m_nondeterministic_effects = true;
     reader.read(stdin, std::cerr);
+    refuse_nondeterministic_effects(reader);
     const std::string text =
         al::Translator(reader, full_grounding, verbose ? &std::cerr : nullptr, merge_complements).translate();
     std::cout << text;
