@@ -198,7 +198,7 @@ const std::vector<State*>& Planner::successor_members(const CState* p, const Act
     std::vector<State*>& members = m_scratch_members;
     members.clear();
     const bool nondeterministic = !a->nondeterministic_effects().empty();
-    for (const State* s : *p->get_states()) {
+    for (State* s : *p->get_states()) {
         if (nondeterministic)
             add_outcome_members(s, a);
         else
@@ -208,7 +208,7 @@ const std::vector<State*>& Planner::successor_members(const CState* p, const Act
     return members;
 }
 
-void Planner::add_outcome_members(const State* s, const Action* a)
+void Planner::add_outcome_members(State* s, const Action* a)
 {
     // With complete states every combination of outcomes is a successor of
     // its own; partial states take the outcomes merged into one.
@@ -217,11 +217,11 @@ void Planner::add_outcome_members(const State* s, const Action* a)
     m_outcomes.prepare(old.data(), *a, words, m_options.m_complete_init);
     do {
         m_outcomes.fill(m_scratch_next, m_scratch_possible);
-        m_scratch_members.push_back(m_options.m_semantics == common::PC ? finish_pc(old) : finish_ph(old));
+        m_scratch_members.push_back(m_options.m_semantics == common::PC ? finish_pc(s, old) : finish_ph(s, old));
     } while (m_outcomes.advance());
 }
 
-State* Planner::next_state_pc(const State* s, const Action* a)
+State* Planner::next_state_pc(State* s, const Action* a)
 {
     const std::size_t words = LiteralBits::words_for(m_literal_table.size());
     const LiteralBits& old = padded_literals(s, words);
@@ -232,10 +232,10 @@ State* Planner::next_state_pc(const State* s, const Action* a)
 
     // Direct effects, and the heads of the effects that may fire.
     a->effect_index().apply(old.data(), next.data(), possible.data());
-    return finish_pc(old);
+    return finish_pc(s, old);
 }
 
-State* Planner::finish_pc(const LiteralBits& old)
+State* Planner::finish_pc(State* s, const LiteralBits& old)
 {
     const std::size_t words = old.word_count();
     LiteralBits& next = m_scratch_next;
@@ -277,10 +277,10 @@ State* Planner::finish_pc(const LiteralBits& old)
         if (!grew)
             break;
     }
-    return intern(next);
+    return next == old ? s : intern(next);
 }
 
-State* Planner::next_state_ph(const State* s, const Action* a)
+State* Planner::next_state_ph(State* s, const Action* a)
 {
     const std::size_t literals = m_literal_table.size();
     const std::size_t words = LiteralBits::words_for(literals);
@@ -291,10 +291,10 @@ State* Planner::next_state_ph(const State* s, const Action* a)
     may.reset(words);
 
     a->effect_index().apply(old.data(), next.data(), may.data());
-    return finish_ph(old);
+    return finish_ph(s, old);
 }
 
-State* Planner::finish_ph(const LiteralBits& old)
+State* Planner::finish_ph(State* s, const LiteralBits& old)
 {
     const std::size_t literals = m_literal_table.size();
     const std::size_t words = old.word_count();
@@ -308,7 +308,7 @@ State* Planner::finish_ph(const LiteralBits& old)
     for (std::size_t i = 0; i < words; ++i)
         next.word_ref(i) |= ~LiteralBits::complements(may.word(i)) & valid_bits(i, literals);
     State::close(next, m_statics);
-    return intern(next);
+    return next == old ? s : intern(next);
 }
 
 const LiteralBits& Planner::padded_literals(const State* s, std::size_t words)

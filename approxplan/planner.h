@@ -100,22 +100,24 @@ private:
     // The members of the successor of p by a, normalised, in scratch space
     // that the next call reuses.
     const std::vector<State*>& successor_members(const CState* p, const Action* a);
-    State* next_state_pc(const State* s, const Action* a);
-    State* next_state_ph(const State* s, const Action* a);
-    // The successor of the state old, whose direct effects are in the
-    // scratch sets m_scratch_next (caused) and m_scratch_possible (may be caused).
-    State* finish_pc(const LiteralBits& old);
-    State* finish_ph(const LiteralBits& old);
+    State* next_state_pc(State* s, const Action* a);
+    State* next_state_ph(State* s, const Action* a);
+    // The successor of the state s, whose literals padded are old and whose
+    // direct effects are in the scratch sets m_scratch_next (caused) and
+    // m_scratch_possible (may be caused). An unchanged state is s itself,
+    // found without a lookup.
+    State* finish_pc(State* s, const LiteralBits& old);
+    State* finish_ph(State* s, const LiteralBits& old);
     // Appends to the scratch members the successors of s by a, which has
     // non-deterministic effects: one per combination of outcomes under -c.
-    void add_outcome_members(const State* s, const Action* a);
+    void add_outcome_members(State* s, const Action* a);
     // The literals of s with as many words as the literal table needs.
     const LiteralBits& padded_literals(const State* s, std::size_t words);
     // The interned state holding the literals of bits, made when there is none yet.
     State* intern(const LiteralBits& bits)
     {
-        auto it = m_states.find(bits);
-        return it != m_states.end() ? *it : store(bits);
+        State* s = m_states.find(bits);
+        return s != nullptr ? s : store(bits);
     }
     // Makes and interns the state holding the literals of bits, which is new.
     State* store(const LiteralBits& bits);
