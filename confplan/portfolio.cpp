@@ -232,7 +232,8 @@ void Portfolio::start_validation(Run& run)
         finish(run, Outcome::ERROR, "cannot write " + path);
         return;
     }
-    launch(run, m_programs.approxplan, {m_problem, "-pc", "-c", "--nondeterministic", "--execute-plan", path}, "validate", m_deadline);
+    launch(run, m_programs.approxplan, {m_problem, "-pc", "-c", "--nondeterministic", "--execute-plan", path}, "validate",
+           m_deadline);
 }
 
 void Portfolio::reap()
