@@ -10,6 +10,13 @@ void Action::index_effects()
     m_effects.clear();
 }
 
+void Action::add_nondeterministic(const std::vector<EffectList>& outcomes)
+{
+    std::vector<EffectIndex>& indexes = m_nondeterministic.emplace_back(outcomes.size());
+    for (std::size_t i = 0; i < outcomes.size(); ++i)
+        indexes[i].build(outcomes[i]);
+}
+
 bool Action::is_executable(const State* s) const
 {
     for (const std::vector<Literal>& imposs : m_imposs_lists) {

@@ -2,7 +2,8 @@
 //
 // An Action holds its executability conditions (one must be satisfied), its
 // impossibility conditions (each must be known false in part) and its
-// effects, all in the order of the laws that made them. The effects are
+// effects, all in the order of the laws that made them, and its
+// non-deterministic effects, each a choice among outcomes. The effects are
 // gathered first and then arranged once for the successor computation
 // (index_effects). Actions are values owned by the planner's action vector.
 #pragma once
@@ -29,9 +30,15 @@ public:
     void add_imposs(const Literals& condition) { m_imposs_lists.emplace_back(condition.begin(), condition.end()); }
     // Appends the effect "head if body".
     void add_effect(const Literals& head, const Literals& body) { m_effects.emplace_back(head, body); }
+    // Adds a non-deterministic effect: exactly one of the outcomes happens,
+    // each a list of effects "head if body", independently of the other
+    // non-deterministic effects.
+    void add_nondeterministic(const std::vector<EffectList>& outcomes);
     // Arranges the effects added so far; runs once, after the last add_effect.
     void index_effects();
     const EffectIndex& effect_index() const { return m_effect_index; }
+    // The outcomes of each non-deterministic effect, in the order they were added.
+    const std::vector<std::vector<EffectIndex>>& nondeterministic_effects() const { return m_nondeterministic; }
     // The executability conditions, in the order of their laws.
     const std::vector<std::vector<Literal>>& exec_lists() const { return m_exec_lists; }
 
@@ -45,6 +52,7 @@ private:
     std::string m_name;
     EffectList m_effects;  // until index_effects
     EffectIndex m_effect_index;
+    std::vector<std::vector<EffectIndex>> m_nondeterministic;
     std::vector<std::vector<Literal>> m_exec_lists;
     std::vector<std::vector<Literal>> m_imposs_lists;
 };

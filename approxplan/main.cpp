@@ -119,6 +119,16 @@ common::OptionTable option_table(approx::RunOptions& options)
                 "also trying the successors of helpful actions first. ff\n"
                 "prints the numbers of heuristic evaluations, expansions\n"
                 "and preferred expansions after the run.");
+    table.flag({"--nondeterministic"},
+               [&options] {
+                   options.m_nondeterministic = true;
+                   return true;
+               },
+               "Read a oneof in an action's effect: the action has one\n"
+               "outcome per alternative. With -c, each state has one\n"
+               "successor per combination of the outcomes that fire in it;\n"
+               "without, an atom that some outcome may change becomes\n"
+               "unknown.");
     // Only as the one word after the program name, which main() reads first.
     table.flag({"-h", "--help"}, [] { return false; }, "Print this text.");
     return table;
@@ -157,6 +167,7 @@ int main(int argc, char* argv[])
         common::fail_cannot_open(argv[0], argv[1]);
 
     pddl::Reader reader;
+    reader.m_nondeterministic_effects = options.m_nondeterministic;
     reader.read(stdin, std::cout);
 
     std::cout << "Converting pddl to pl\n";

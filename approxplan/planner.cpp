@@ -83,6 +83,13 @@ void Planner::build(const pddl::GroundProblem& problem)
             [&](const Proposition& law) { add_action(law.act_name)->add_exec(body); },
             [&](const Proposition& law) { add_action(law.act_name)->add_imposs(body); });
     }
+    for (const pddl::NondeterministicEffect& e : problem.m_nondeterministic) {
+        std::vector<EffectList> outcomes(e.m_outcomes.size());
+        for (std::size_t i = 0; i < outcomes.size(); ++i)
+            for (const auto& [body, head] : e.m_outcomes[i])
+                outcomes[i].emplace_back(m_literal_table.ground(head), m_literal_table.ground(body));
+        add_action(e.m_action)->add_nondeterministic(outcomes);
+    }
     for (Action& a : m_actions)
         a.index_effects();
 
@@ -187,24 +194,50 @@ const std::vector<State*>& Planner::successor_members(const CState* p, const Act
 {
     std::vector<State*>& members = m_scratch_members;
     members.clear();
-    for (const State* s : *p->get_states())
-        members.push_back(m_options.m_semantics == common::PC ? next_state_pc(s, a) : next_state_ph(s, a));
+    const bool nondeterministic = !a->nondeterministic_effects().empty();
+    for (State* s : *p->get_states()) {
+        if (nondeterministic)
+            add_outcome_members(s, a);
+        else
+            members.push_back(m_options.m_semantics == common::PC ? next_state_pc(s, a) : next_state_ph(s, a));
+    }
     CState::normalise(members);
     return members;
 }
 
-State* Planner::next_state_pc(const State* s, const Action* a)
+void Planner::add_outcome_members(State* s, const Action* a)
+{
+    // With complete states every combination of outcomes is a successor of
+    // its own; partial states take the outcomes merged into one.
+    const std::size_t words = LiteralBits::words_for(m_literal_table.size());
+    const LiteralBits& old = padded_literals(s, words);
+    m_outcomes.prepare(old.data(), *a, words, m_options.m_complete_init);
+    do {
+        m_outcomes.fill(m_scratch_next, m_scratch_possible);
+        m_scratch_members.push_back(m_options.m_semantics == common::PC ? finish_pc(s, old) : finish_ph(s, old));
+    } while (m_outcomes.advance());
+}
+
+State* Planner::next_state_pc(State* s, const Action* a)
 {
     const std::size_t words = LiteralBits::words_for(m_literal_table.size());
     const LiteralBits& old = padded_literals(s, words);
     LiteralBits& next = m_scratch_next;
     LiteralBits& possible = m_scratch_possible;
-    LiteralBits& changed = m_scratch_changed;
     next.reset(words);
     possible.reset(words);
 
     // Direct effects, and the heads of the effects that may fire.
     a->effect_index().apply(old.data(), next.data(), possible.data());
+    return finish_pc(s, old);
+}
+
+State* Planner::finish_pc(State* s, const LiteralBits& old)
+{
+    const std::size_t words = old.word_count();
+    LiteralBits& next = m_scratch_next;
+    LiteralBits& possible = m_scratch_possible;
+    LiteralBits& changed = m_scratch_changed;
     State::close(next, m_statics);
 
     while (true) {
@@ -241,10 +274,10 @@ State* Planner::next_state_pc(const State* s, const Action* a)
         if (!grew)
             break;
     }
-    return intern(next);
+    return next == old ? s : intern(next);
 }
 
-State* Planner::next_state_ph(const State* s, const Action* a)
+State* Planner::next_state_ph(State* s, const Action* a)
 {
     const std::size_t literals = m_literal_table.size();
     const std::size_t words = LiteralBits::words_for(literals);
@@ -255,6 +288,15 @@ State* Planner::next_state_ph(const State* s, const Action* a)
     may.reset(words);
 
     a->effect_index().apply(old.data(), next.data(), may.data());
+    return finish_ph(s, old);
+}
+
+State* Planner::finish_ph(State* s, const LiteralBits& old)
+{
+    const std::size_t literals = m_literal_table.size();
+    const std::size_t words = old.word_count();
+    LiteralBits& next = m_scratch_next;
+    LiteralBits& may = m_scratch_possible;
     // Whatever is not known false, before or by a direct effect, may hold.
     for (std::size_t i = 0; i < words; ++i)
         may.word_ref(i) |= ~LiteralBits::complements(old.word(i) | next.word(i)) & valid_bits(i, literals);
@@ -263,7 +305,7 @@ State* Planner::next_state_ph(const State* s, const Action* a)
     for (std::size_t i = 0; i < words; ++i)
         next.word_ref(i) |= ~LiteralBits::complements(may.word(i)) & valid_bits(i, literals);
     State::close(next, m_statics);
-    return intern(next);
+    return next == old ? s : intern(next);
 }
 
 const LiteralBits& Planner::padded_literals(const State* s, std::size_t words)

@@ -1,7 +1,9 @@
 // The approxplan planner: builds the planning problem from a ground problem
 // (literal table, actions, static laws, initial belief state, goal) and then
 // searches, or executes a given plan, under the pc or ph approximation, in
-// which every state of a belief state has exactly one successor.
+// which every state of a belief state has exactly one successor under a
+// deterministic action; under an action with non-deterministic effects and
+// -c, one per combination of outcomes.
 //
 // Ownership: the planner owns every State and CState it makes, in pools that
 // keep their addresses; the state and belief-state tables and the open list
@@ -25,6 +27,7 @@
 #include "pddl/ground_problem.h"
 #include "approxplan/literal_bits.h"
 #include "approxplan/literal_table.h"
+#include "approxplan/outcome_product.h"
 #include "approxplan/state.h"
 
 namespace approx {
@@ -39,6 +42,9 @@ struct RunOptions {
     common::Task m_task = common::SEARCH;
     common::RawPlan m_plan;        // the action names after -e, in order
     bool m_complete_init = false;  // -c: the closed world completes the initial state
+    // --nondeterministic: one-ofs in effects are read; with -c a state has
+    // one successor per combination of their outcomes.
+    bool m_nondeterministic = false;
     std::string m_plan_file;           // --plan-file: where the plan found is written
     std::string m_executed_plan_file;  // --execute-plan: the plan file executed in place of -e
     SearchMethod m_search = SearchMethod::GREEDY;  // --search
@@ -104,15 +110,24 @@ private:
     // The members of the successor of p by a, normalised, in scratch space
     // that the next call reuses.
     const std::vector<State*>& successor_members(const CState* p, const Action* a);
-    State* next_state_pc(const State* s, const Action* a);
-    State* next_state_ph(const State* s, const Action* a);
+    State* next_state_pc(State* s, const Action* a);
+    State* next_state_ph(State* s, const Action* a);
+    // The successor of the state s, whose literals padded are old and whose
+    // direct effects are in the scratch sets m_scratch_next (caused) and
+    // m_scratch_possible (may be caused). An unchanged state is s itself,
+    // found without a lookup.
+    State* finish_pc(State* s, const LiteralBits& old);
+    State* finish_ph(State* s, const LiteralBits& old);
+    // Appends to the scratch members the successors of s by a, which has
+    // non-deterministic effects: one per combination of outcomes under -c.
+    void add_outcome_members(State* s, const Action* a);
     // The literals of s with as many words as the literal table needs.
     const LiteralBits& padded_literals(const State* s, std::size_t words);
     // The interned state holding the literals of bits, made when there is none yet.
     State* intern(const LiteralBits& bits)
     {
-        auto it = m_states.find(bits);
-        return it != m_states.end() ? *it : store(bits);
+        State* s = m_states.find(bits);
+        return s != nullptr ? s : store(bits);
     }
     // Makes and interns the state holding the literals of bits, which is new.
     State* store(const LiteralBits& bits);
@@ -147,6 +162,7 @@ private:
     LiteralBits m_scratch_possible;  // pc: the possibly changed literals; ph: those that may hold
     LiteralBits m_scratch_changed;   // pc: the possibly changed literals extended by the static laws
     std::vector<State*> m_scratch_members;
+    OutcomeProduct m_outcomes;  // the outcome combinations of one member state
 };
 
 }  // namespace approx

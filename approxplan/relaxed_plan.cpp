@@ -33,12 +33,17 @@ relaxation::RelaxedTask RelaxedPlan::build_task(const ActionList& actions, const
             pre.assign(exec.begin(), exec.end());
             task.add_unit(pre, std::span<const Fact>(&action_fact, 1), NONE, 0);
         }
-        actions[a].effect_index().for_each_effect([&](std::span<const Literal> body, std::span<const Literal> head) {
+        auto add_effect = [&](std::span<const Literal> body, std::span<const Literal> head) {
             pre.assign(body.begin(), body.end());
             pre.push_back(action_fact);
             adds.assign(head.begin(), head.end());
             task.add_unit(pre, adds, static_cast<std::uint32_t>(a), 1);
-        });
+        };
+        actions[a].effect_index().for_each_effect(add_effect);
+        // Every outcome of a non-deterministic effect is possible.
+        for (const std::vector<EffectIndex>& outcomes : actions[a].nondeterministic_effects())
+            for (const EffectIndex& outcome : outcomes)
+                outcome.for_each_effect(add_effect);
     }
     for (const Effect& law : statics) {
         pre.assign(law.body_list().begin(), law.body_list().end());

@@ -35,6 +35,29 @@ bool State::close(LiteralBits& bits, const StaticLaws& laws)
     return added;
 }
 
+void StateTable::insert(State* s)
+{
+    if (4 * (m_size + 1) > 3 * m_slots.size()) {
+        std::pmr::vector<Slot> old(std::max<std::size_t>(2 * m_slots.size(), 1024), Slot{0, nullptr},
+                                   m_slots.get_allocator());
+        old.swap(m_slots);
+        for (const Slot& slot : old)
+            if (slot.state != nullptr)
+                place(slot);
+    }
+    place({s->hash_value(), s});
+    ++m_size;
+}
+
+void StateTable::place(const Slot& slot)
+{
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t i = slot.hash & mask;
+    while (m_slots[i].state != nullptr)
+        i = (i + 1) & mask;
+    m_slots[i] = slot;
+}
+
 std::size_t State::hash_value() const
 {
     if (m_hash == -1)
@@ -113,8 +136,16 @@ void CState::insert(State* s)
 void CState::normalise(std::vector<State*>& scratch)
 {
     auto by_serial = [](const State* a, const State* b) { return a->get_serial() < b->get_serial(); };
-    if (!std::is_sorted(scratch.begin(), scratch.end(), by_serial))
-        std::sort(scratch.begin(), scratch.end(), by_serial);
+    if (!std::is_sorted(scratch.begin(), scratch.end(), by_serial)) {
+        // Sorted by keys read once: a comparison then touches no state.
+        static thread_local std::vector<std::pair<std::uint64_t, State*>> keyed;
+        keyed.clear();
+        for (State* s : scratch)
+            keyed.emplace_back(s->get_serial(), s);
+        std::sort(keyed.begin(), keyed.end());
+        for (std::size_t i = 0; i < keyed.size(); ++i)
+            scratch[i] = keyed[i].second;
+    }
     // Serials are unique, so repeats are adjacent and the same object.
     scratch.erase(std::unique(scratch.begin(), scratch.end()), scratch.end());
 }

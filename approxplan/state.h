@@ -16,7 +16,7 @@
 // comes from a memory resource, the planner's arena, which releases it all
 // at once.
 //
-// Both tables (states, belief states) are hash sets: lookups only decide
+// Both tables (states, belief states) are hash tables: lookups only decide
 // identity, never an order that shows in the output.
 //
 // Cached values (goal test, heuristic value, hash) are -1 until first read
@@ -81,24 +81,43 @@ private:
     static std::uint64_t s_next_serial;
 };
 
-// Interning looks states up by their literal sets; a bare literal set finds
-// its state without a State being made for it.
-class StateHash {
+// The interned states, looked up by their literal sets; a bare literal set
+// finds its state without a State being made for it. Open addressing with
+// linear probing over slots that keep each state's hash beside it: a probe
+// reads one slot and touches a state only when the hashes agree, which
+// matters when successors are interned by the million.
+class StateTable {
 public:
-    using is_transparent = void;
-    std::size_t operator()(const State* s) const { return s->hash_value(); }
-    std::size_t operator()(const LiteralBits& bits) const { return State::hash_of(bits); }
-};
+    explicit StateTable(std::pmr::memory_resource* resource) : m_slots(resource) {}
 
-class StateEqual {
-public:
-    using is_transparent = void;
-    bool operator()(const State* a, const State* b) const { return *a->get_literals() == *b->get_literals(); }
-    bool operator()(const LiteralBits& a, const State* b) const { return a == *b->get_literals(); }
-    bool operator()(const State* a, const LiteralBits& b) const { return *a->get_literals() == b; }
-};
+    // The state holding exactly the literals of bits; null when there is none.
+    State* find(const LiteralBits& bits) const
+    {
+        if (m_slots.empty())
+            return nullptr;
+        const std::size_t hash = State::hash_of(bits);
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot& slot = m_slots[i];
+            if (slot.state == nullptr)
+                return nullptr;
+            if (slot.hash == hash && *slot.state->get_literals() == bits)
+                return slot.state;
+        }
+    }
+    // Adds s, whose literal set is not in the table yet.
+    void insert(State* s);
 
-using StateTable = std::pmr::unordered_set<State*, StateHash, StateEqual>;
+private:
+    struct Slot {
+        std::size_t hash;
+        State* state;  // null: empty
+    };
+    void place(const Slot& slot);
+
+    std::pmr::vector<Slot> m_slots;  // a power of two of them, at most three quarters used
+    std::size_t m_size = 0;
+};
 
 class CState {
 public:

@@ -150,7 +150,7 @@ bool PlanningInput::find_definitions(InputError& error)
     return true;
 }
 
-Status PlanningInput::check_supported(InputError& error) const
+Status PlanningInput::check_supported(InputError& error)
 {
     for (std::size_t i = 0; i < m_input.size(); ++i) {
         const std::string& head = m_input.head(i);
@@ -171,11 +171,7 @@ Status PlanningInput::check_supported(InputError& error) const
             for (std::size_t j = items[k + 1]; j < end; ++j) {
                 const std::string& effect = m_input.head(j);
                 const std::string& action = m_input[items[1]].text;
-                if (effect == "oneof") {
-                    error = {m_input.where(j),
-                             "non-deterministic effects (oneof in the effect of action " + action + ")"};
-                    return UNSUPPORTED;
-                }
+                m_nondeterministic = m_nondeterministic || effect == "oneof";
                 if (contains(NUMERIC_EFFECTS, effect)) {
                     error = {m_input.where(j), "numeric fluents (" + effect + " in the effect of action " + action + ")"};
                     return UNSUPPORTED;

@@ -7,9 +7,9 @@
 //   - a problem without (:domain ...), which gets the domain's name;
 //   - a problem's own :requirements, and its sections in any order.
 // Constructs outside conformant planning are refused with the place where
-// they stand: non-deterministic effects (oneof in an effect), numeric fluents
-// and metrics, durative actions, processes and events, constraints and
-// preferences.
+// they stand: numeric fluents and metrics, durative actions, processes and
+// events, constraints and preferences. Non-deterministic effects (oneof in an
+// effect) are noted, not refused.
 //
 // The written file keeps one line per input line that has tokens, and knows
 // where each of its lines came from, so the planners' own parse errors can be
@@ -43,12 +43,14 @@ public:
     const std::vector<std::string>& rewrites() const { return m_rewrites; }
     // Whether the domain has derived predicates (:derived).
     bool has_derived() const { return m_derived; }
+    // Whether an action has a non-deterministic effect (oneof in its effect).
+    bool has_nondeterministic() const { return m_nondeterministic; }
     // Whether "(schema obj ...)" names an action schema of the domain with
     // that many parameters, over objects of the problem.
     bool names_action(const std::vector<std::string>& words) const;
 
 private:
-    Status check_supported(InputError& error) const;
+    Status check_supported(InputError& error);
     bool find_definitions(InputError& error);
     bool read_names();
     bool write(InputError& error);
@@ -64,6 +66,7 @@ private:
     std::map<std::string, std::size_t> m_schemas;  // action name -> number of parameters
     std::vector<std::string> m_rewrites;
     bool m_derived = false;
+    bool m_nondeterministic = false;
     std::string m_text;
     std::vector<std::pair<int, int>> m_origins;  // per written line: file, line
 };

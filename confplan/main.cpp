@@ -137,10 +137,12 @@ int main(int argc, char* argv[])
         install_stop_handlers();
         block_child_signals();
         if (!options.validated_plan.empty()) {
-            status = check_plan_file(options, programs, scratch, log, input.has_derived(), record);
+            status = check_plan_file(options, programs, scratch, log,
+                                     input.has_derived() || input.has_nondeterministic(), record);
         } else {
             PortfolioOptions portfolio_options{options.methods, options.jobs, options.time_limit,
-                                               options.memory_limit, input.has_derived()};
+                                               options.memory_limit, input.has_derived(),
+                                               input.has_nondeterministic()};
             Portfolio portfolio(portfolio_options, programs, scratch, log, record);
             status = portfolio.run();
             if (status == SOLVED) {

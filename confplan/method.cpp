@@ -77,6 +77,7 @@ const char* outcome_name(Outcome outcome)
     case Outcome::CRASH: return "crash";
     case Outcome::STOPPED: return "stopped";
     case Outcome::INVALID: return "invalid plan";
+    case Outcome::NOT_FOR_INPUT: return "not for this input";
     }
     return "";
 }

@@ -37,7 +37,7 @@ bool is_complete(Method method);
 // The planner's --search option for the method; empty for its default search.
 const char* search_option(Method method);
 
-enum class Outcome { NOT_RUN, PLAN, UNSOLVABLE, NO_PLAN, TIME_OUT, MEMORY_OUT, ERROR, CRASH, STOPPED, INVALID };
+enum class Outcome { NOT_RUN, PLAN, UNSOLVABLE, NO_PLAN, TIME_OUT, MEMORY_OUT, ERROR, CRASH, STOPPED, INVALID, NOT_FOR_INPUT };
 
 const char* outcome_name(Outcome outcome);
 

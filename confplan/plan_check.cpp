@@ -125,8 +125,8 @@ Status check_plan_file(const Options& options, const Programs& programs, const s
     executed = forms.size();
     common::write_plan_file(plan, forms);
     execution = Child();
-    if (!execution.start(programs.approxplan, {problem, "-pc", "-c", "--execute-plan", plan}, scratch, "execute",
-                         Limits::until(deadline, options.memory_limit), error)) {
+    if (!execution.start(programs.approxplan, {problem, "-pc", "-c", "--nondeterministic", "--execute-plan", plan},
+                         scratch, "execute", Limits::until(deadline, options.memory_limit), error)) {
         log.error(error);
         return INTERNAL_ERROR;
     }

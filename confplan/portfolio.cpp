@@ -49,6 +49,12 @@ Status Portfolio::run()
     if (m_options.time_limit > 0)
         m_deadline = m_start + m_options.time_limit;
     m_next_progress = m_start + PROGRESS_INTERVAL;
+    for (Run& r : m_runs) {
+        if (m_options.nondeterministic && uses_translation(r.method)) {
+            r.started = m_start;
+            finish(r, Outcome::NOT_FOR_INPUT, "the action language has no non-deterministic effects");
+        }
+    }
 
     while (!m_winner && !stop_requested()) {
         // An exhausted complete search leaves nothing for the others to find.
@@ -161,7 +167,7 @@ void Portfolio::start_search(Run& run)
         args = {m_translation, "--plan-file", "plan"};
     else
         args = {m_problem, run.method == Method::APPROX_PC || run.method == Method::APPROX_PC_FF ? "-pc" : "-ph", "-c",
-                "--plan-file", "plan"};
+                "--plan-file", "plan", "--nondeterministic"};
     if (*search_option(run.method) != '\0') {
         args.push_back("--search");
         args.push_back(search_option(run.method));
@@ -202,7 +208,7 @@ void Portfolio::start_translation()
 void Portfolio::start_validation(Run& run)
 {
     const std::string path = run.dir + "/validate.plan";
-    if (m_options.derived)
+    if (m_options.derived || m_options.nondeterministic)
         run.fallback_validation = true;
     if (m_translation_state == TranslationState::NONE && !run.fallback_validation)
         start_translation();
@@ -226,7 +232,8 @@ void Portfolio::start_validation(Run& run)
         finish(run, Outcome::ERROR, "cannot write " + path);
         return;
     }
-    launch(run, m_programs.approxplan, {m_problem, "-pc", "-c", "--execute-plan", path}, "validate", m_deadline);
+    launch(run, m_programs.approxplan, {m_problem, "-pc", "-c", "--nondeterministic", "--execute-plan", path}, "validate",
+           m_deadline);
 }
 
 void Portfolio::reap()
@@ -423,6 +430,8 @@ Status Portfolio::status() const
         return NO_PLAN;
     if (any(Outcome::ERROR) && !any(Outcome::CRASH))
         return INPUT_ERROR;
+    if (std::all_of(m_runs.begin(), m_runs.end(), [](const Run& r) { return r.outcome == Outcome::NOT_FOR_INPUT; }))
+        return UNSUPPORTED;
     return INTERNAL_ERROR;
 }
 

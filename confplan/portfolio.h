@@ -38,6 +38,9 @@ struct PortfolioOptions {
     // its execution is no validation and its exhausted search no proof:
     // plans are validated by approxplan -c, and no run ends as unsolvable.
     bool derived = false;
+    // An action has non-deterministic effects, which the translation cannot
+    // express: its methods do not run, and approxplan -c validates plans.
+    bool nondeterministic = false;
 };
 
 class Portfolio {

@@ -28,6 +28,7 @@ bool syntax_check(const PlanningInput& input, const std::string& path, const std
         if (!in)
             _exit(127);
         pddl::Reader reader;
+        reader.m_nondeterministic_effects = true;
         reader.read(in, std::cerr);
         std::cerr.flush();
         _exit(0);

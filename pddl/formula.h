@@ -10,7 +10,9 @@
 // Shapes every reader relies on: an n-ary and/or is a left-deep chain of
 // two-operand nodes whose innermost left operand is null; quantifiers and
 // negations keep their operand in m_left; a one-of keeps the or-chain of its
-// alternatives in m_left; an atom node has no operands.
+// alternatives in m_left (in an effect every alternative is the right operand
+// of its own link, null for an empty effect, the innermost link's left null);
+// an atom node has no operands.
 #pragma once
 
 #include <deque>

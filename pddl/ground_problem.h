@@ -12,6 +12,7 @@
 
 #include "common/proposition.h"
 #include "pddl/formula.h"
+#include "pddl/nondeterministic_effect.h"
 
 namespace pddl {
 
@@ -36,6 +37,9 @@ public:
     common::StringList m_fluents;            // ground fluent names, ascending
     std::vector<GroundAction> m_actions;     // in grounding order, each binding once
     common::PropositionList m_propositions;  // the laws, in grounding order
+    // The one-ofs of the actions' effects, in grounding order; empty unless
+    // the reader read non-deterministic effects.
+    std::vector<NondeterministicEffect> m_nondeterministic;
     const Formula* m_init = nullptr;         // negations moved in, quantifiers expanded; null when empty
     const Formula* m_goal = nullptr;         // quantifiers expanded, negations as written; null when empty
     int m_undeclared_variables = 0;          // bindings dropped for an undeclared variable

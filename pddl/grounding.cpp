@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "pddl/dnf.h"
+#include "pddl/nondeterministic_effect.h"
 #include "pddl/walk.h"
 
 using common::Proposition;
@@ -195,12 +196,16 @@ void Grounder::add_proposition(const Structure& s)
         conditional.n_type = common::DYNAMIC;
         conditional.act_name = name;
         add_conditional(s.m_effect, &conditional);
+        add_nondeterministic_effects(s.m_effect, name, m_problem.m_nondeterministic);
     }
 }
 
 void Grounder::add_conditional(const Formula* f, Proposition* p)
 {
     walk(f, [&](const Formula* n) {
+        // The whens inside a one-of belong to its outcomes.
+        if (n->m_type == OP_ONEOF)
+            return Step::SKIP;
         if (n->m_type != OP_WHEN)
             return Step::DESCEND;
         StringList2 conditions = convertf_to_dnf(n->m_left);

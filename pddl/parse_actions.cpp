@@ -303,6 +303,19 @@ Formula* when_formula(Formula* condition, Formula* effect)
     return pool().make(OP_WHEN, TermList(), condition, effect);
 }
 
+void check_oneof_effect()
+{
+    if (!g_parse->target->m_nondeterministic_effects)
+        syntax_error("syntax error");
+}
+
+Formula* oneof_effect(Formula* alternatives)
+{
+    if (alternatives->m_left == nullptr)
+        return alternatives->m_right;
+    return pool().make(OP_ONEOF, TermList(), alternatives, nullptr);
+}
+
 Formula* literal_and(Formula* first, Formula* rest)
 {
     return pool().make(OP_AND, TermList(), first, rest);

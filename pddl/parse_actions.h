@@ -77,6 +77,12 @@ Formula* oneof_formula(Formula* alternatives);
 // one-of over the or-chain of both.
 Formula* unknown_formula(Formula* alternatives);
 Formula* when_formula(Formula* condition, Formula* effect);
+// After "(oneof" in an effect: the syntax error at "oneof" unless the reader
+// reads non-deterministic effects.
+void check_oneof_effect();
+// A one-of effect over the or-chain of its alternatives, first link
+// or(null, first alternative); with one alternative, that alternative.
+Formula* oneof_effect(Formula* alternatives);
 Formula* literal_and(Formula* first, Formula* rest);
 
 // Requirements.

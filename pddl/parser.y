@@ -8,7 +8,9 @@
    goal description may stand (goal, precondition, init item), "(and ...)"
    and "(forall ...)" are read as goal descriptions, whose items may be
    preferences; elsewhere as formulas. "(not atom)" is a negated atom, never
-   the negation node of an atom formula. */
+   the negation node of an atom formula. A "oneof" in an effect, whose
+   alternatives are effects, is read only when the reader asks for
+   non-deterministic effects; otherwise it is the syntax error at "oneof". */
 
 %define api.prefix {pddl}
 %expect 0
@@ -65,7 +67,7 @@ using namespace pddl;
 %type <t_formula> init goal gd gd_and_list gd_or_list formula formula_and_list formula_or_list
 %type <t_formula> compound_formula basic_compound_formula
 %type <t_formula> precondition effect effect_expr c_effect c_effect_list p_effect p_effect_list
-%type <t_formula> cond_effect
+%type <t_formula> cond_effect cond_item oneof_effect effect_alternatives
 %type <t_structure> action_def action_body derived_def
 %type <t_requirements> requirements requirement_keys requirement_key
 %type <t_problem> problem problem_head
@@ -229,6 +231,17 @@ c_effect
         { $$ = quantified(OP_FORALL, $4, $6); }
     | TOK_LP TOK_WHEN formula cond_effect TOK_RP  { $$ = when_formula($3, $4); }
     | p_effect                                   { $$ = $1; }
+    | oneof_effect                               { $$ = $1; }
+    ;
+
+oneof_effect
+    : TOK_LP TOK_ONEOF { check_oneof_effect(); } effect_alternatives TOK_RP
+        { $$ = oneof_effect($4); }
+    ;
+
+effect_alternatives
+    : effect_expr                      { $$ = chain(OP_OR, nullptr, $1); }
+    | effect_alternatives effect_expr  { $$ = chain(OP_OR, $1, $2); }
     ;
 
 p_effect
@@ -237,13 +250,18 @@ p_effect
     ;
 
 cond_effect
-    : p_effect                                      { $$ = $1; }
-    | TOK_LP TOK_AND p_effect p_effect_list TOK_RP  { $$ = literal_and($3, $4); }
+    : cond_item                                       { $$ = $1; }
+    | TOK_LP TOK_AND cond_item p_effect_list TOK_RP   { $$ = literal_and($3, $4); }
+    ;
+
+cond_item
+    : p_effect      { $$ = $1; }
+    | oneof_effect  { $$ = $1; }
     ;
 
 p_effect_list
-    : %empty                  { $$ = nullptr; }
-    | p_effect_list p_effect  { $$ = chain(OP_AND, $1, $2); }
+    : %empty                   { $$ = nullptr; }
+    | p_effect_list cond_item  { $$ = chain(OP_AND, $1, $2); }
     ;
 
 derived_def

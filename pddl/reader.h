@@ -31,6 +31,11 @@ public:
     const std::string* intern(std::string name) { return &*m_names.insert(std::move(name)).first; }
     FormulaPool& pool() { return m_pool; }
 
+    // Set before read: a "oneof" in an effect is read as a non-deterministic
+    // effect (a node of kind OP_ONEOF whose alternatives are effects) rather
+    // than refused as a syntax error.
+    bool m_nondeterministic_effects = false;
+
     std::string m_domain_name;
     pDomain m_domain;
     std::string m_problem_name;

@@ -8,6 +8,7 @@
 #include "common/exit_status.h"
 #include "common/options.h"
 #include "pddl2al/plan_to_pddl.h"
+#include "pddl/nondeterministic_effect.h"
 #include "pddl/reader.h"
 #include "pddl2al/translator.h"
 
@@ -87,6 +88,20 @@ common::OptionTable option_table(Settings& settings)
     std::exit(common::EXIT_OK);
 }
 
+// The action language has no non-deterministic effects: an action with a
+// one-of in its effect ends the run, named, with status 1.
+void refuse_nondeterministic_effects(const pddl::Reader& reader)
+{
+    for (const pddl::Structure& action : reader.m_domain.m_action_defs) {
+        if (pddl::has_nondeterministic_effect(action.m_effect)) {
+            std::cerr << "ERROR: Action " << action.m_name
+                      << " has a non-deterministic effect (oneof), which the action language cannot express."
+                      << std::endl;
+            std::exit(common::EXIT_INPUT_ERROR);
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -107,7 +122,9 @@ int main(int argc, char* argv[])
 
     // Standard output carries the translation and nothing else.
     pddl::Reader reader;
+    reader.m_nondeterministic_effects = true;
     reader.read(stdin, std::cerr);
+    refuse_nondeterministic_effects(reader);
     const std::string text =
         al::Translator(reader, settings.full_grounding, settings.verbose ? &std::cerr : nullptr,
                        settings.merge_complements).translate();

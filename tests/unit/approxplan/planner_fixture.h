@@ -17,10 +17,11 @@ struct BuiltProblem {
     std::unique_ptr<approx::Planner> planner;
 
     explicit BuiltProblem(const std::string& text, bool complete_init = false,
-                          common::Semantics semantics = common::PC)
-        : grounded(text)
+                          common::Semantics semantics = common::PC, bool nondeterministic = false)
+        : grounded(text, nondeterministic)
     {
         approx::RunOptions options;
+        options.m_nondeterministic = nondeterministic;
         options.m_complete_init = complete_init;
         options.m_semantics = semantics;
         planner = std::make_unique<approx::Planner>(grounded.problem, options);

@@ -16,10 +16,13 @@
 
 namespace pddl_test {
 
-// Parses text as the whole input file into a fresh reader.
-inline std::unique_ptr<pddl::Reader> parse_text(const std::string& text, std::ostream& messages = std::cout)
+// Parses text as the whole input file into a fresh reader; with
+// nondeterministic_effects a one-of in an effect is read.
+inline std::unique_ptr<pddl::Reader> parse_text(const std::string& text, std::ostream& messages = std::cout,
+                                                bool nondeterministic_effects = false)
 {
     auto reader = std::make_unique<pddl::Reader>();
+    reader->m_nondeterministic_effects = nondeterministic_effects;
     std::FILE* in = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
     reader->read(in, messages);
     std::fclose(in);
@@ -31,8 +34,9 @@ struct Grounded {
     std::unique_ptr<pddl::Reader> reader;
     pddl::GroundProblem problem;
 
-    explicit Grounded(const std::string& text)
-        : reader(parse_text(text)), problem(pddl::Grounder(*reader, std::cout).grounding())
+    explicit Grounded(const std::string& text, bool nondeterministic_effects = false)
+        : reader(parse_text(text, std::cout, nondeterministic_effects)),
+          problem(pddl::Grounder(*reader, std::cout).grounding())
     {
     }
 };

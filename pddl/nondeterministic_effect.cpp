@@ -1,0 +1,143 @@
+#include "pddl/nondeterministic_effect.h"
+
+#include <set>
+
+#include "pddl/dnf.h"
+#include "pddl/walk.h"
+
+using common::StringList;
+using common::StringList2;
+
+namespace pddl {
+
+namespace {
+
+// The outcomes of an effect formula under the condition DNF context (one
+// empty term: always). The product of the outcomes of the conjuncts.
+std::set<Outcome> outcomes_of(const Formula* f, const StringList2& context);
+
+// The alternatives of a one-of effect, in the order of the text.
+std::vector<const Formula*> effect_alternatives(const Formula* oneof)
+{
+    std::vector<const Formula*> alts;
+    for (const Formula* link = oneof->m_left; link != nullptr; link = link->m_left)
+        alts.push_back(link->m_right);
+    return {alts.rbegin(), alts.rend()};
+}
+
+// The condition DNF of a when's body conjoined with the context; a
+// condition without any literal always holds.
+StringList2 when_context(const Formula* when, const StringList2& context)
+{
+    StringList2 condition = convertf_to_dnf(when->m_left);
+    if (condition.empty())
+        return context;
+    return dnf_conjunction(context, std::move(condition));
+}
+
+Outcome literal_outcome(const Formula* atom, const StringList2& context)
+{
+    Outcome outcome;
+    for (const StringList& body : context)
+        outcome[body].insert(literal_name(atom));
+    return outcome;
+}
+
+// Every pairing of an outcome of a with one of b, merged.
+std::set<Outcome> product(const std::set<Outcome>& a, const std::set<Outcome>& b)
+{
+    std::set<Outcome> result;
+    for (const Outcome& x : a) {
+        for (const Outcome& y : b) {
+            Outcome merged = x;
+            for (const auto& [body, head] : y)
+                merged[body].insert(head.begin(), head.end());
+            result.insert(std::move(merged));
+        }
+    }
+    return result;
+}
+
+std::set<Outcome> outcomes_of(const Formula* f, const StringList2& context)
+{
+    // The conjuncts along the and-chains, each of which is not an and.
+    std::set<Outcome> result{Outcome()};
+    walk(f, [&](const Formula* n) {
+        switch (n->m_type) {
+        case OP_AND:
+            return Step::DESCEND;
+        case OP_ATOM:
+            if (!is_equality(n))
+                result = product(result, {literal_outcome(n, context)});
+            return Step::SKIP;
+        case OP_WHEN:
+            result = product(result, outcomes_of(n->m_right, when_context(n, context)));
+            return Step::SKIP;
+        case OP_ONEOF: {
+            std::set<Outcome> any;
+            for (const Formula* alt : effect_alternatives(n))
+                any.merge(outcomes_of(alt, context));
+            result = product(result, any);
+            return Step::SKIP;
+        }
+        default:
+            // A quantifier without a qualifying object: no effect.
+            return Step::SKIP;
+        }
+    });
+    return result;
+}
+
+// Drops the conditional effects whose head holds a literal and its complement.
+Outcome without_contradictions(const Outcome& outcome)
+{
+    Outcome kept;
+    for (const auto& [body, head] : outcome) {
+        bool contradictory = false;
+        for (const std::string& l : head)
+            contradictory = contradictory || head.count(l[0] == '-' ? l.substr(1) : "-" + l) > 0;
+        if (!contradictory && !head.empty())
+            kept.emplace(body, head);
+    }
+    return kept;
+}
+
+// Calls on_oneof(oneof, context) for each one-of that is not inside another.
+template <class OnOneof>
+void for_each_oneof(const Formula* f, const StringList2& context, OnOneof&& on_oneof)
+{
+    walk(f, [&](const Formula* n) {
+        if (n->m_type == OP_ONEOF) {
+            on_oneof(n, context);
+            return Step::SKIP;
+        }
+        if (n->m_type == OP_WHEN) {
+            for_each_oneof(n->m_right, when_context(n, context), on_oneof);
+            return Step::SKIP;
+        }
+        return n->m_type == OP_AND ? Step::DESCEND : Step::SKIP;
+    });
+}
+
+}  // namespace
+
+void add_nondeterministic_effects(const Formula* effect, const std::string& action,
+                                  std::vector<NondeterministicEffect>& effects)
+{
+    for_each_oneof(effect, StringList2{StringList()}, [&](const Formula* oneof, const StringList2& context) {
+        std::set<Outcome> outcomes;
+        for (const Formula* alt : effect_alternatives(oneof))
+            for (const Outcome& o : outcomes_of(alt, context))
+                outcomes.insert(without_contradictions(o));
+        NondeterministicEffect& e = effects.emplace_back();
+        e.m_action = action;
+        e.m_outcomes.assign(outcomes.begin(), outcomes.end());
+    });
+}
+
+bool has_nondeterministic_effect(const Formula* effect)
+{
+    return !walk(effect, [](const Formula* n) { return n->m_type == OP_ONEOF ? Step::STOP : Step::DESCEND; });
+}
+
+}  // namespace pddl

@@ -1,0 +1,41 @@
+// Non-deterministic effects of ground actions: a "oneof" in an action's
+// effect, of which exactly one alternative happens each time the action is
+// applied. Grounding turns each one-of that is not inside another into one
+// NondeterministicEffect; whens around it and one-ofs and whens inside it are
+// folded into its outcomes, so that the one-ofs of an action are independent
+// of one another and of its deterministic effects (which grounding writes as
+// laws, as for any action).
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/proposition.h"
+#include "pddl/formula.h"
+
+namespace pddl {
+
+// One outcome: conditional effects as body -> head, in literal names; an
+// empty body always holds. Two outcomes that make the same changes in every
+// state compare equal.
+using Outcome = std::map<common::StringList, common::StringList>;
+
+struct NondeterministicEffect {
+    std::string m_action;             // the ground action's name
+    std::vector<Outcome> m_outcomes;  // distinct, ascending; at least one
+};
+
+// Appends to effects one entry per one-of of the ground effect formula
+// (quantifiers expanded, bound) of action, in the order of the formula. A
+// one-of inside another multiplies into the outer one's outcomes; a "when"
+// around a one-of becomes the body of every conditional effect of its
+// outcomes. Heads that hold a literal and its complement are dropped, as
+// for deterministic laws.
+void add_nondeterministic_effects(const Formula* effect, const std::string& action,
+                                  std::vector<NondeterministicEffect>& effects);
+
+// Whether the effect formula has a one-of (a non-deterministic effect).
+bool has_nondeterministic_effect(const Formula* effect);
+
+}  // namespace pddl
