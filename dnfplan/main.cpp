@@ -125,6 +125,8 @@ void read_options(dnf::Planner& planner, int argc, char** argv)
             planner.set_brief(true);
         } else if (option == "--by-parts") {
             planner.set_by_parts(true);
+        } else if (option == "--by-sat") {
+            planner.set_by_sat(true);
         } else if (option == "--search") {
             const std::string method = i < argc ? argv[i++] : "";
             if (method == "ff")

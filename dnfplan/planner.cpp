@@ -29,7 +29,7 @@ bool Planner::main()
     const bool tags = m_task == common::SEARCH && m_search == SearchMethod::TAGS;
     if (tags)
         build_tags();
-    else if (m_task == common::SEARCH || !m_by_parts)
+    else if (m_task == common::SEARCH || !(m_by_parts || m_by_sat))
         build_init();
     if (m_task == common::SEARCH && m_search == SearchMethod::FF) {
         m_relaxed = std::make_unique<RelaxedPlan>(&m_domain, Aggregate::MAX);
@@ -223,7 +223,7 @@ void Planner::read_executed_plan_file()
 
 bool Planner::execute()
 {
-    if (m_by_parts)
+    if (m_by_parts || m_by_sat)
         return execute_by_parts();
     int step = 0;
     // The belief states passed through; each one's predecessor is the one before.
@@ -272,10 +272,12 @@ bool Planner::execute_by_parts()
             break;
         plan.push_back(action);
     }
-    PartsCheck check(m_domain, m_reader->get_init());
     PartsCheck::Verdict verdict;
     std::string why;
-    if (!check.run(plan, verdict, why)) {
+    if (m_by_sat) {
+        SatCheck check(m_domain, m_reader->get_init());
+        verdict = check.check(plan, nullptr);
+    } else if (PartsCheck check(m_domain, m_reader->get_init()); !check.run(plan, verdict, why)) {
         std::cout << "ERROR: The plan cannot be checked by parts: " << why << "." << std::endl;
         std::exit(common::EXIT_OUT_OF_MEMORY);
     }

@@ -19,6 +19,7 @@
 #include "dnfplan/belief/domain.h"
 #include "dnfplan/ff/ff_search.h"
 #include "dnfplan/check/parts_check.h"
+#include "dnfplan/check/sat_check.h"
 #include "dnfplan/belief/progression.h"
 #include "dnfplan/language/reader.h"
 #include "dnfplan/ff/relaxed_plan.h"
@@ -67,6 +68,9 @@ public:
     // An execution checks the plan condition by condition (parts_check.h),
     // without belief states; it prints what a brief execution prints.
     void set_by_parts(bool by_parts) { m_by_parts = by_parts; }
+    // An execution asks a SAT solver whether some initial state defeats the
+    // plan (sat_check.h); it prints what a brief execution prints.
+    void set_by_sat(bool by_sat) { m_by_sat = by_sat; }
 
     // Builds the problem, then searches or executes, then prints statistics.
     bool main();
@@ -94,7 +98,7 @@ private:
     // Applies the actions of the given plan one by one, printing every belief
     // state; false when it stops at an unknown or inexecutable action.
     bool execute();
-    // The same verdict by parts.
+    // The same verdict by parts, or by the SAT check.
     bool execute_by_parts();
     // The actions of the executed plan file, in m_plan; ends the run when the
     // file cannot be read or names an action the domain lacks.
@@ -109,6 +113,7 @@ private:
     std::string m_executed_plan_file;
     bool m_brief = false;
     bool m_by_parts = false;
+    bool m_by_sat = false;
     const Reader* m_reader;
     Timer* m_timer;
     Domain m_domain;
