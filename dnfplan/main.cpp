@@ -133,6 +133,8 @@ void read_options(dnf::Planner& planner, int argc, char** argv)
                 planner.set_search(dnf::SearchMethod::FF);
             else if (method == "tags")
                 planner.set_search(dnf::SearchMethod::TAGS);
+            else if (method == "samples")
+                planner.set_search(dnf::SearchMethod::SAMPLES);
             else if (method == "greedy")
                 planner.set_search(dnf::SearchMethod::GREEDY);
             else

@@ -27,8 +27,11 @@ bool Planner::main()
     m_domain.build_domain();
     m_domain.build_goal();
     const bool tags = m_task == common::SEARCH && m_search == SearchMethod::TAGS;
+    const bool samples = m_task == common::SEARCH && m_search == SearchMethod::SAMPLES;
     if (tags)
         build_tags();
+    else if (samples)
+        m_samples = std::make_unique<SamplePlanner>(m_domain, m_reader->get_init());
     else if (m_task == common::SEARCH || !(m_by_parts || m_by_sat))
         build_init();
     if (m_task == common::SEARCH && m_search == SearchMethod::FF) {
@@ -38,9 +41,9 @@ bool Planner::main()
     m_timer->end(BUILD_SLOT);
     std::cout << "done.\n" << std::endl;
 
-    if (tags) {
+    if (tags || samples) {
         m_timer->start(SEARCH_SLOT);
-        search_tags();
+        tags ? search_tags() : search_samples();
         m_timer->end(SEARCH_SLOT);
     } else if (m_task == common::SEARCH) {
         m_timer->start(SEARCH_SLOT);
@@ -117,6 +120,26 @@ bool Planner::search_tags()
     if (!m_tag_search->run(plan)) {
         // Not complete: a plan may still exist.
         std::cout << "The tag search ended without a plan; it is not complete." << std::endl;
+        return false;
+    }
+    std::vector<std::string> names;
+    for (std::size_t a : plan)
+        names.push_back((*m_domain.get_actions())[a].get_name());
+    report_plan(names);
+    return true;
+}
+
+bool Planner::search_samples()
+{
+    std::vector<std::size_t> plan;
+    const SamplePlanner::Outcome outcome = m_samples->run(plan);
+    if (outcome == SamplePlanner::Outcome::UNSOLVABLE) {
+        std::cout << "No plan was found: the problem is unsolvable (" << m_samples->sample().size()
+                  << " sampled initial state(s))." << std::endl;
+        return false;
+    }
+    if (outcome == SamplePlanner::Outcome::NO_PLAN) {
+        std::cout << "No plan was found." << std::endl;
         return false;
     }
     std::vector<std::string> names;
@@ -312,6 +335,16 @@ void Planner::print_statistics() const
     std::printf("  Preprocessing: %.3f (sec) [%.2f %%]\n", building, share(building));
     std::printf("  Search: %.3f (sec) [%.2f %%]\n", searching, share(searching));
 
+    if (m_samples) {
+        std::printf("Total states allocated: %zu\n", m_samples->states());
+        std::printf("Samples: %zu initial state(s), %zu round(s), %ld expansion(s), %ld SAT solver call(s)\n",
+                    m_samples->sample().size(), m_samples->rounds(), m_samples->expansions(),
+                    m_samples->solver_calls());
+        std::printf("  Sample search: %.3f (sec)\n  SAT check: %.3f (sec)\n", m_samples->search_seconds(),
+                    m_samples->check_seconds());
+        std::fflush(stdout);
+        return;
+    }
     if (m_tag_search) {
         std::printf("Total states allocated: %zu\n", m_tag_search->states());
         std::printf("Tag search: %ld evaluation(s), %ld expansion(s), %ld preferred expansion(s)\n",

@@ -22,6 +22,7 @@
 #include "dnfplan/check/sat_check.h"
 #include "dnfplan/belief/progression.h"
 #include "dnfplan/language/reader.h"
+#include "dnfplan/samples/sample_planner.h"
 #include "dnfplan/ff/relaxed_plan.h"
 #include "dnfplan/belief/state.h"
 #include "dnfplan/belief/state_table.h"
@@ -45,8 +46,9 @@ enum TimerSlot { READ_SLOT = 0, BUILD_SLOT = 1, SEARCH_SLOT = 2 };
 
 // The search: the default greedy one, greedy best-first on the relaxed-plan
 // heuristic with preferred operators, or the search of the tag compilation,
-// which is sound but not complete.
-enum class SearchMethod { GREEDY, FF, TAGS };
+// which is sound but not complete, or plans for a growing sample of initial
+// states, each checked by the SAT check (sample_planner.h), complete.
+enum class SearchMethod { GREEDY, FF, TAGS, SAMPLES };
 
 class Planner {
 public:
@@ -85,6 +87,8 @@ private:
     void build_tags();
     // The search of the tag compilation.
     bool search_tags();
+    // The method of samples.
+    bool search_samples();
     // Best-first search from the initial belief state; prints the plan found
     // or "No plan was found.".
     bool search();
@@ -128,6 +132,7 @@ private:
     std::unique_ptr<TagProblem> m_tags;      // SearchMethod::TAGS only
     std::unique_ptr<TagHeuristic> m_tag_heuristic;
     std::unique_ptr<TagSearch> m_tag_search;
+    std::unique_ptr<SamplePlanner> m_samples;  // SearchMethod::SAMPLES only
 };
 
 }  // namespace dnf

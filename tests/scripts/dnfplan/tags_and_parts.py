@@ -7,6 +7,9 @@ Each FILE is an action-language domain (.al) or a PDDL problem (.pddl, taken
 through pddl2al plain and with --merge-complements). For each domain:
   - a plan of --search tags, executed with --brief, reaches the goal
     (the compilation claims only what holds in every state);
+  - a plan of --search samples, executed with --brief, reaches the goal
+    (it passed the SAT check, which reasons on complete states as the check
+    by parts does);
   - for random action sequences, a prefix of each found plan and the plan
     itself, --brief --by-parts and --brief --by-sat print exactly what
     --brief prints.
@@ -42,7 +45,7 @@ def check(dnfplan, al, label, work):
     actions = sorted({re.sub(r"\s", "", name) for name in laws})
     failures = 0
     plans = []
-    for method in ("tags",):
+    for method in ("tags", "samples"):
         plan_path = os.path.join(work, method + ".plan")
         if os.path.exists(plan_path):
             os.remove(plan_path)

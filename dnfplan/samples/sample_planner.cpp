@@ -1,0 +1,67 @@
+#include "dnfplan/samples/sample_planner.h"
+
+#include "dnfplan/tags/tag_heuristic.h"
+#include "dnfplan/tags/tag_problem.h"
+#include "dnfplan/tags/tag_search.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace dnf {
+
+namespace {
+
+double since(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+SamplePlanner::SamplePlanner(const Domain& domain, const Node* init) : m_domain(domain), m_check(domain, init)
+{
+    m_sample.emplace_back();
+    m_check.initial_state(m_sample.back());
+}
+
+SamplePlanner::Outcome SamplePlanner::run(std::vector<std::size_t>& plan)
+{
+    const ActionList& actions = *m_domain.get_actions();
+    std::vector<const Action*> steps;
+    CompleteState counterexample;
+    for (;;) {
+        ++m_rounds;
+        bool exact = true;
+        if (!search(plan, exact))
+            return exact ? Outcome::UNSOLVABLE : Outcome::NO_PLAN;
+        steps.clear();
+        for (std::size_t a : plan)
+            steps.push_back(&actions[a]);
+        const auto start = std::chrono::steady_clock::now();
+        const SatCheck::Verdict verdict = m_check.check(steps, &counterexample);
+        m_check_seconds += since(start);
+        if (verdict.goal)
+            return Outcome::PLAN;
+        // A narrower problem may find a plan that fails on the sample itself;
+        // the search would then repeat.
+        if (std::find(m_sample.begin(), m_sample.end(), counterexample) != m_sample.end())
+            return Outcome::NO_PLAN;
+        m_sample.push_back(counterexample);
+    }
+}
+
+bool SamplePlanner::search(std::vector<std::size_t>& plan, bool& exact)
+{
+    const auto start = std::chrono::steady_clock::now();
+    TagProblem problem;
+    exact = build_sample_problem(m_domain, m_sample, problem);
+    TagHeuristic heuristic(problem);
+    TagSearch search(problem, heuristic);
+    const bool found = search.run(plan);
+    m_states += search.states();
+    m_expansions += search.expansions();
+    m_search_seconds += since(start);
+    return found;
+}
+
+}  // namespace dnf
