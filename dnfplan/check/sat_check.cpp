@@ -52,8 +52,7 @@ SatCheck::SatCheck(const Domain& domain, const Node* init)
       m_var0(m_fluents, 0),
       m_last(m_fluents, 0),
       m_base(m_fluents, 0),
-      m_pos(m_fluents),
-      m_neg(m_fluents)
+      m_changes(m_fluents)
 {
     m_true = ++m_vars;
     add({m_true}, 0);
@@ -91,8 +90,10 @@ SatCheck::Verdict SatCheck::check(const std::vector<const Action*>& plan, Comple
     ++m_calls;
     while (m_solver->solve() == SATISFIABLE) {
         complete_model(state);
+        // The model fails at a step before the one found so far (the last
+        // constraint asked for that), or the encoding and run() disagree.
         const Verdict found = run(m_domain, plan, state);
-        if (found.goal) {
+        if (found.goal || (verdict.executed < plan.size() && found.executed >= verdict.executed)) {
             std::fputs("ERROR: The SAT check's counterexample does not defeat the plan.\n", stderr);
             std::abort();
         }
@@ -128,17 +129,14 @@ SatCheck::Verdict SatCheck::run(const Domain& domain, const std::vector<const Ac
             verdict.executed = i;
             return verdict;
         }
+        // Effects read the state before the step; the last one that sets a
+        // fluent decides it.
         changes.clear();
         for (const Effect& e : *plan[i]->get_effects())
             if (all_hold(s, e.get_body()))
                 changes.insert(changes.end(), e.get_head().begin(), e.get_head().end());
-        // Negative effects win over positive ones.
         for (Literal l : changes)
-            if (!(l & 1u))
-                s[l / 2] = 1;
-        for (Literal l : changes)
-            if (l & 1u)
-                s[l / 2] = 0;
+            s[l / 2] = (l & 1u) ? 0 : 1;
     }
     verdict.executed = plan.size();
     verdict.goal = std::all_of(domain.get_gd()->begin(), domain.get_gd()->end(), [&](const Literals& clause) {
@@ -242,8 +240,8 @@ std::vector<int> SatCheck::encode(const std::vector<const Action*>& plan, int gu
 
 void SatCheck::encode_step(std::size_t j, std::size_t first, std::size_t end, int guard)
 {
-    // The effects that change each fluent read after the step, as literals
-    // that hold when their conditions do.
+    // The effects that change each fluent read after the step, in order: a
+    // literal that holds when one fires, and whether it makes the fluent true.
     const auto& effects = m_cone.effects();
     for (std::size_t k = first; k < end; ++k) {
         const Effect& e = *effects[k].second;
@@ -252,37 +250,34 @@ void SatCheck::encode_step(std::size_t j, std::size_t first, std::size_t end, in
             const std::uint32_t f = h / 2;
             if (!m_cone.contains(f) || m_last[f] <= j)
                 continue;
-            if (m_pos[f].empty() && m_neg[f].empty())
+            if (m_changes[f].empty())
                 m_touched.push_back(f);
-            ((h & 1u) ? m_neg[f] : m_pos[f]).push_back(fires);
+            m_changes[f].emplace_back(fires, !(h & 1u));
         }
     }
-    // y (after) holds iff no negative effect fires and a positive one fires
-    // or x (before) held.
+    // y (after) takes the value of the last effect that fires, or else x's
+    // (before): effect k decides when it fires and none after it does.
     for (std::uint32_t f : m_cone.fluents()) {
         if (m_last[f] <= j)
             continue;
         const int x = at(static_cast<Literal>(2 * f), j);
         const int y = at(static_cast<Literal>(2 * f), j + 1);
-        const std::vector<int>& pos = m_pos[f];
-        const std::vector<int>& neg = m_neg[f];
-        for (int n : neg)
-            add({-n, -y}, guard);
-        m_clause.assign({-x, y});
-        m_clause.insert(m_clause.end(), neg.begin(), neg.end());
-        add(m_clause, guard);
-        for (int p : pos) {
-            m_clause[0] = -p;
+        const std::vector<std::pair<int, bool>>& changes = m_changes[f];
+        for (std::size_t k = 0; k < changes.size(); ++k) {
+            m_clause.assign({-changes[k].first, changes[k].second ? y : -y});
+            for (std::size_t later = k + 1; later < changes.size(); ++later)
+                m_clause.push_back(changes[later].first);
             add(m_clause, guard);
         }
-        m_clause.assign({-y, x});
-        m_clause.insert(m_clause.end(), pos.begin(), pos.end());
-        add(m_clause, guard);
+        for (int sign : {1, -1}) {
+            m_clause.assign({sign * -x, sign * y});
+            for (const auto& c : changes)
+                m_clause.push_back(c.first);
+            add(m_clause, guard);
+        }
     }
-    for (std::uint32_t f : m_touched) {
-        m_pos[f].clear();
-        m_neg[f].clear();
-    }
+    for (std::uint32_t f : m_touched)
+        m_changes[f].clear();
     m_touched.clear();
 }
 

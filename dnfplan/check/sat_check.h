@@ -7,10 +7,12 @@
 // fluent per step up to the last step that reads it, the statements of the
 // initial formula that constrain the cone as clauses (initial_clauses.h),
 // each step's conditional effects as the successor-state clauses of a
-// deterministic action (a fluent is true after a step when an effect makes it
-// true, or it was true, and no effect makes it false: a negative effect wins,
-// as in the belief states), and, as the query, that some step's action is not
-// executable or the goal fails at the end. Unsatisfiable: the plan is valid.
+// deterministic action, and, as the query, that some step's action is not
+// executable or the goal fails at the end. Effects read the state before
+// their step, and a fluent takes the value of the last effect that fires on
+// it, or keeps its own: the successor the check by parts computes, so that
+// both checks give one verdict (where effects of one step may make a fluent
+// both true and false, the belief states, on partial states, may differ). Unsatisfiable: the plan is valid.
 // Satisfiable: the model's first-step values, completed by a model of the
 // whole initial formula, are an initial state from which the plan fails.
 // The first failing step over all initial states is then found by asking
@@ -34,6 +36,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace CaDiCaL {
@@ -102,9 +105,9 @@ private:
     std::vector<std::size_t> m_last;             // per cone fluent, the last step it is read at
     std::vector<int> m_base;                     // per cone fluent: its variable at step t > 0 is m_base + t
     std::vector<int> m_clause;                   // scratch
-    // Scratch of encode_step: per fluent, the effects that make it true or false.
-    std::vector<std::vector<int>> m_pos;
-    std::vector<std::vector<int>> m_neg;
+    // Scratch of encode_step: per fluent, the effects that set it, in order,
+    // each as the literal of its firing and whether it makes the fluent true.
+    std::vector<std::vector<std::pair<int, bool>>> m_changes;
     std::vector<std::uint32_t> m_touched;
     long m_calls = 0;
 };

@@ -13,7 +13,7 @@
 // one compiled action per combination of choices over the copies; beyond
 // MAX_COMBINATIONS, the same choice in every copy, and the problem is then
 // narrower than the sample's. So it is when an action's effects may make a
-// fluent true and false at once (the negative effect wins in the domain,
+// fluent true and false at once (the last one decides in the SAT check,
 // while the compiled problem would clear both literals). On a narrower
 // problem an exhausted search proves nothing.
 #pragma once

@@ -52,6 +52,18 @@ const char* const SHARED =
     "initially -g;\n"
     "goal g;\n";
 
+// Two effects of one step may set g both ways; the later one decides, as in
+// the check by parts.
+const char* const CONFLICT =
+    "fluent a, g;\n"
+    "set causes -g if a;\n"
+    "set causes g;\n"
+    "unset causes g;\n"
+    "unset causes -g if a;\n"
+    "initially a | -a;\n"
+    "initially -g;\n"
+    "goal g;\n";
+
 struct Case {
     const char* name;
     const char* domain;
@@ -95,6 +107,8 @@ TEST(SatCheck, VerdictAndCounterexampleOnEachKindOfPlan)
         // Each of the two initial states fails, one at each step.
         {"first failing step over all states", SHARED, {"first", "second"}, 0, false},
         {"first failing step over all states, reversed", SHARED, {"second", "first"}, 0, false},
+        {"the later of two conflicting effects decides", CONFLICT, {"set"}, 1, true},
+        {"the later of two conflicting effects decides, failing", CONFLICT, {"unset"}, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
