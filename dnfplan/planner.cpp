@@ -132,6 +132,7 @@ bool Planner::search_tags()
 bool Planner::search_samples()
 {
     std::vector<std::size_t> plan;
+    m_samples->set_progress(true);
     const SamplePlanner::Outcome outcome = m_samples->run(plan);
     if (outcome == SamplePlanner::Outcome::UNSOLVABLE) {
         std::cout << "No plan was found: the problem is unsolvable (" << m_samples->sample().size()

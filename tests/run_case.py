@@ -53,6 +53,7 @@ _MASKS = [
      lambda m: re.sub(rb"\d+(?:\.\d+)? (s|MiB)\b", rb"<n> \1", m.group(0))),
     (re.compile(rb'("(?:time_s|peak_mib)": )-?\d+(?:\.\d+)?'), rb"\1<n>"),
     (re.compile(rb"^(Grounding [^\n]*, )" + _NUMBER + rb"( s\.)$", re.M), rb"\1<t>\2"),
+    (re.compile(rb"^Sample round [^\n]*", re.M), lambda m: re.sub(_NUMBER, b"<t>", m.group(0))),
 ]
 
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 namespace dnf {
 
@@ -32,14 +33,19 @@ SamplePlanner::Outcome SamplePlanner::run(std::vector<std::size_t>& plan)
     for (;;) {
         ++m_rounds;
         bool exact = true;
-        if (!search(plan, exact))
+        const double searched = m_search_seconds;
+        if (!search(plan, exact)) {
+            report(m_search_seconds - searched, 0, nullptr, exact ? "no plan for the sample" : "no plan found");
             return exact ? Outcome::UNSOLVABLE : Outcome::NO_PLAN;
+        }
         steps.clear();
         for (std::size_t a : plan)
             steps.push_back(&actions[a]);
         const auto start = std::chrono::steady_clock::now();
         const SatCheck::Verdict verdict = m_check.check(steps, &counterexample);
-        m_check_seconds += since(start);
+        const double checked = since(start);
+        m_check_seconds += checked;
+        report(m_search_seconds - searched, checked, &plan, verdict.goal ? "valid" : "a counterexample");
         if (verdict.goal)
             return Outcome::PLAN;
         // A narrower problem may find a plan that fails on the sample itself;
@@ -48,6 +54,18 @@ SamplePlanner::Outcome SamplePlanner::run(std::vector<std::size_t>& plan)
             return Outcome::NO_PLAN;
         m_sample.push_back(counterexample);
     }
+}
+
+void SamplePlanner::report(double search_seconds, double check_seconds, const std::vector<std::size_t>* plan,
+                           const char* outcome) const
+{
+    if (!m_progress)
+        return;
+    std::fprintf(stderr, "Sample round %zu: %zu initial state(s), search %.3f s", m_rounds, m_sample.size(),
+                 search_seconds);
+    if (plan)
+        std::fprintf(stderr, ", plan of length %zu, SAT check %.3f s", plan->size(), check_seconds);
+    std::fprintf(stderr, ": %s.\n", outcome);
 }
 
 bool SamplePlanner::search(std::vector<std::size_t>& plan, bool& exact)

@@ -40,6 +40,9 @@ public:
     // Runs rounds until one of the outcomes; `plan` receives the plan as
     // indices of the domain's actions.
     Outcome run(std::vector<std::size_t>& plan);
+    // Each round ends with a line on standard error: the sample's size, the
+    // times in the search and in the SAT check, and what the round found.
+    void set_progress(bool progress) { m_progress = progress; }
 
     // The states sampled, in the order they were added.
     const std::vector<CompleteState>& sample() const { return m_sample; }
@@ -54,7 +57,12 @@ private:
     // One round's search; false when it is exhausted.
     bool search(std::vector<std::size_t>& plan, bool& exact);
 
+    // The line of a round that ended (see set_progress).
+    void report(double search_seconds, double check_seconds, const std::vector<std::size_t>* plan,
+                const char* outcome) const;
+
     const Domain& m_domain;
+    bool m_progress = false;
     SatCheck m_check;
     std::vector<CompleteState> m_sample;
     std::size_t m_rounds = 0;
