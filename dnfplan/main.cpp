@@ -104,12 +104,19 @@ common::OptionTable option_table(dnf::Planner& planner)
                "the initial uncertainty it depends on, without belief\n"
                "states; it scales with the plan, not with the belief\n"
                "state. It reasons on complete states.");
-    table.value({"--search"}, "greedy|ff|tags",
+    table.flag({"--by-sat"}, [&planner] { planner.set_by_sat(true); return true; },
+               "With -e or --execute-plan: print what --brief prints, but\n"
+               "ask a SAT solver whether some initial state defeats the\n"
+               "plan, over the fluents its conditions depend on; it\n"
+               "reasons on complete states, as --by-parts does.");
+    table.value({"--search"}, "greedy|ff|tags|samples",
                 [&planner](const std::string& method) {
                     if (method == "ff")
                         planner.set_search(dnf::SearchMethod::FF);
                     else if (method == "tags")
                         planner.set_search(dnf::SearchMethod::TAGS);
+                    else if (method == "samples")
+                        planner.set_search(dnf::SearchMethod::SAMPLES);
                     else if (method == "greedy")
                         planner.set_search(dnf::SearchMethod::GREEDY);
                     else
@@ -126,7 +133,11 @@ common::OptionTable option_table(dnf::Planner& planner)
                 "literal, in every case of each independent part of the\n"
                 "initial uncertainty. It scales past belief states that\n"
                 "multiply out, and its plans are conformant, but it is not\n"
-                "complete: ending without a plan proves nothing.");
+                "complete: ending without a plan proves nothing.\n"
+                "samples: plans for a growing sample of initial states,\n"
+                "each checked by a SAT solver, whose counterexample joins\n"
+                "the sample; complete: a search of the sample that ends\n"
+                "without a plan proves the problem unsolvable.");
     table.value({"--reduce-plan"}, "FILE",
                 [&planner](const std::string& file) {
                     planner.set_reduced_plan_file(file);

@@ -39,18 +39,21 @@ bool Planner::main()
         return true;
     }
     const bool tags = m_task == common::SEARCH && m_search == SearchMethod::TAGS;
+    const bool samples = m_task == common::SEARCH && m_search == SearchMethod::SAMPLES;
     if (tags)
         build_tags();
-    else if (m_task == common::SEARCH || !m_by_parts)
+    else if (samples)
+        m_samples = std::make_unique<SamplePlanner>(m_domain, m_reader->get_init());
+    else if (m_task == common::SEARCH || !(m_by_parts || m_by_sat))
         build_init();
     if (m_task == common::SEARCH && m_search == SearchMethod::FF)
         m_relaxed = std::make_unique<RelaxedPlan>(&m_domain, Aggregate::MAX);
     m_timer->end(BUILD_SLOT);
     std::cout << "done.\n" << std::endl;
 
-    if (tags) {
+    if (tags || samples) {
         m_timer->start(SEARCH_SLOT);
-        search_tags();
+        tags ? search_tags() : search_samples();
         m_timer->end(SEARCH_SLOT);
     } else if (m_task == common::SEARCH) {
         m_timer->start(SEARCH_SLOT);
@@ -128,6 +131,27 @@ bool Planner::search_tags()
     // Not complete: a plan may still exist.
     report(m_result, "The tag search ended without a plan; it is not complete.");
     return m_result.found;
+}
+
+bool Planner::search_samples()
+{
+    std::vector<std::size_t> plan;
+    m_samples->set_progress(true);
+    const SamplePlanner::Outcome outcome = m_samples->run(plan);
+    if (outcome == SamplePlanner::Outcome::UNSOLVABLE) {
+        std::cout << "No plan was found: the problem is unsolvable (" << m_samples->sample().size()
+                  << " sampled initial state(s))." << std::endl;
+        return false;
+    }
+    if (outcome == SamplePlanner::Outcome::NO_PLAN) {
+        std::cout << "No plan was found." << std::endl;
+        return false;
+    }
+    std::vector<std::string> names;
+    for (std::size_t a : plan)
+        names.push_back((*m_domain.get_actions())[a].get_name());
+    report_plan(names);
+    return true;
 }
 
 bool Planner::search()
@@ -238,7 +262,7 @@ void Planner::read_executed_plan_file()
 
 bool Planner::execute()
 {
-    if (m_by_parts)
+    if (m_by_parts || m_by_sat)
         return execute_by_parts();
     int step = 0;
     // The belief states passed through; each one's predecessor is the one before.
@@ -320,10 +344,12 @@ bool Planner::execute_by_parts()
             break;
         plan.push_back(action);
     }
-    PartsCheck check(m_domain, m_reader->get_init());
     PartsCheck::Verdict verdict;
     std::string why;
-    if (!check.run(plan, verdict, why)) {
+    if (m_by_sat) {
+        SatCheck check(m_domain, m_reader->get_init());
+        verdict = check.check(plan, nullptr);
+    } else if (PartsCheck check(m_domain, m_reader->get_init()); !check.run(plan, verdict, why)) {
         std::cout << "ERROR: The plan cannot be checked by parts: " << why << "." << std::endl;
         std::exit(common::EXIT_OUT_OF_MEMORY);
     }
@@ -358,6 +384,16 @@ void Planner::print_statistics() const
     std::printf("  Preprocessing: %.3f (sec) [%.2f %%]\n", building, share(building));
     std::printf("  Search: %.3f (sec) [%.2f %%]\n", searching, share(searching));
 
+    if (m_samples) {
+        std::printf("Total states allocated: %zu\n", m_samples->states());
+        std::printf("Samples: %zu initial state(s), %zu round(s), %ld expansion(s), %ld SAT solver call(s)\n",
+                    m_samples->sample().size(), m_samples->rounds(), m_samples->expansions(),
+                    m_samples->solver_calls());
+        std::printf("  Sample search: %.3f (sec)\n  SAT check: %.3f (sec)\n", m_samples->search_seconds(),
+                    m_samples->check_seconds());
+        std::fflush(stdout);
+        return;
+    }
     if (m_tag_space) {
         std::printf("Total states allocated: %zu\n", m_tag_space->states());
         std::printf("Tag search: %ld evaluation(s), %ld expansion(s), %ld preferred expansion(s)\n",

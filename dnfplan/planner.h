@@ -19,8 +19,10 @@
 #include "dnfplan/belief/domain.h"
 #include "dnfplan/ff/ff_search.h"
 #include "dnfplan/check/parts_check.h"
+#include "dnfplan/check/sat_check.h"
 #include "dnfplan/belief/progression.h"
 #include "dnfplan/language/reader.h"
+#include "dnfplan/samples/sample_planner.h"
 #include "dnfplan/ff/relaxed_plan.h"
 #include "dnfplan/belief/state.h"
 #include "dnfplan/belief/state_table.h"
@@ -44,8 +46,9 @@ enum TimerSlot { READ_SLOT = 0, BUILD_SLOT = 1, SEARCH_SLOT = 2 };
 
 // The search: the default greedy one, greedy best-first on the relaxed-plan
 // heuristic with preferred operators, or the search of the tag compilation,
-// which is sound but not complete.
-enum class SearchMethod { GREEDY, FF, TAGS };
+// which is sound but not complete, or plans for a growing sample of initial
+// states, each checked by the SAT check (sample_planner.h), complete.
+enum class SearchMethod { GREEDY, FF, TAGS, SAMPLES };
 
 class Planner {
 public:
@@ -71,6 +74,9 @@ public:
     // the seconds the reduction may take (0: no bound).
     void set_reduced_plan_file(const std::string& path) { m_reduced_plan_file = path; }
     void set_reduce_seconds(double seconds) { m_reduce_seconds = seconds; }
+    // An execution asks a SAT solver whether some initial state defeats the
+    // plan (sat_check.h); it prints what a brief execution prints.
+    void set_by_sat(bool by_sat) { m_by_sat = by_sat; }
 
     // Builds the problem, then searches or executes, then prints statistics.
     bool main();
@@ -85,6 +91,8 @@ private:
     void build_tags();
     // The search of the tag compilation.
     bool search_tags();
+    // The method of samples.
+    bool search_samples();
     // Best-first search from the initial belief state; prints the plan found
     // or "No plan was found.".
     bool search();
@@ -101,7 +109,7 @@ private:
     // Applies the actions of the given plan one by one, printing every belief
     // state; false when it stops at an unknown or inexecutable action.
     bool execute();
-    // The same verdict by parts.
+    // The same verdict by parts, or by the SAT check.
     bool execute_by_parts();
     // Reduces the plan of the reduced plan file and reports what is left.
     void reduce();
@@ -120,6 +128,7 @@ private:
     bool m_by_parts = false;
     std::string m_reduced_plan_file;
     double m_reduce_seconds = 0;
+    bool m_by_sat = false;
     const Reader* m_reader;
     Timer* m_timer;
     Domain m_domain;
@@ -134,6 +143,7 @@ private:
     std::unique_ptr<TagHeuristic> m_tag_heuristic;
     std::unique_ptr<TagSpace> m_tag_space;
     search::Result m_result;  // of the search of SearchMethod::FF or TAGS
+    std::unique_ptr<SamplePlanner> m_samples;  // SearchMethod::SAMPLES only
 };
 
 }  // namespace dnf

@@ -47,12 +47,13 @@ _NUMBER = rb"-?(?:\d+\.\d+|nan|inf)"
 _MASKS = [
     (re.compile(rb"(Built date: )[^\n]*"), rb"\1<date>"),
     (re.compile(rb"(Initial Computation Time: )" + _NUMBER), rb"\1<t>"),
-    (re.compile(rb"^(Total time: |  Reading: |  Preprocessing: |  Search: )([^\n]*)", re.M),
+    (re.compile(rb"^(Total time: |  Reading: |  Preprocessing: |  Search: |  Sample search: |  SAT check: )([^\n]*)", re.M),
      lambda m: m.group(1) + re.sub(_NUMBER, b"<t>", m.group(2))),
     (re.compile(rb"^confplan: [^\n]*", re.M),
      lambda m: re.sub(rb"\d+(?:\.\d+)? (s|MiB)\b", rb"<n> \1", m.group(0))),
     (re.compile(rb'("(?:time_s|peak_mib)": )-?\d+(?:\.\d+)?'), rb"\1<n>"),
     (re.compile(rb"^(Grounding [^\n]*, )" + _NUMBER + rb"( s\.)$", re.M), rb"\1<t>\2"),
+    (re.compile(rb"^Sample round [^\n]*", re.M), lambda m: re.sub(_NUMBER, b"<t>", m.group(0))),
 ]
 
 

@@ -18,24 +18,13 @@ bool all_hold(const std::vector<std::int8_t>& value, const LiteralList& literals
 
 }  // namespace
 
-PartsCheck::PartsCheck(const Domain& domain, const Node* init) : m_domain(domain)
+PartsCheck::PartsCheck(const Domain& domain, const Node* init)
+    : m_domain(domain),
+      m_complete(initial_statements(domain, init, MAX_STATEMENT_TERMS, m_statements)),
+      m_mentioned(mentioned_fluents(m_statements)),
+      m_cone(domain.get_literal_count() / 2, m_mentioned)
 {
-    m_complete = initial_statements(domain, init, MAX_STATEMENT_TERMS, m_statements);
-    const std::size_t fluents = domain.get_literal_count() / 2;
-    m_statements_of.resize(fluents);
-    for (std::uint32_t s = 0; s < m_statements.size(); ++s) {
-        std::vector<std::uint32_t> mentioned;
-        for (const LiteralList& term : m_statements[s])
-            for (Literal l : term)
-                mentioned.push_back(l / 2);
-        std::sort(mentioned.begin(), mentioned.end());
-        mentioned.erase(std::unique(mentioned.begin(), mentioned.end()), mentioned.end());
-        for (std::uint32_t f : mentioned)
-            m_statements_of[f].push_back(s);
-    }
-    m_value.assign(fluents, -1);
-    m_in_cone.assign(fluents, 0);
-    m_taken.assign(m_statements.size(), 0);
+    m_value.assign(domain.get_literal_count() / 2, -1);
 }
 
 bool PartsCheck::run(const std::vector<const Action*>& plan, Verdict& verdict, std::string& why)
@@ -97,105 +86,47 @@ bool PartsCheck::holds(const Condition& condition, const std::vector<std::int8_t
 
 bool PartsCheck::holds_everywhere(const std::vector<const Action*>& plan, const Condition& condition, bool& too_large)
 {
-    collect_cone(plan, condition);
-    // Give up at once when an estimate of the cases is far beyond the limit,
-    // rather than after MAX_CASES runs. Statements that share fluents make
-    // fewer cases than the estimate, hence the margin; giving up only hands
-    // the plan to the belief states.
-    m_cases = 0;
-    m_too_large = estimated_cases() > static_cast<double>(MAX_CASES) * 64;
-    // Contradictory one-term statements leave no initial state, where every
-    // condition holds.
-    const bool consistent = set_one_term_statements();
-    const bool ok = !consistent || (!m_too_large && enumerate(0, plan, condition));
-    too_large = m_too_large;
-    for (std::uint32_t f : m_cone) {
-        m_in_cone[f] = 0;
-        m_value[f] = -1;
-    }
-    return ok;
-}
-
-void PartsCheck::add_to_cone(Literal l)
-{
-    if (!m_in_cone[l / 2]) {
-        m_in_cone[l / 2] = 1;
-        m_cone.push_back(l / 2);
-    }
-}
-
-void PartsCheck::collect_cone(const std::vector<const Action*>& plan, const Condition& condition)
-{
-    // The cone: the condition's fluents, then back through the plan.
+    // The cone: the condition's fluents, then back through the plan, then
+    // the statements that constrain it.
     m_cone.clear();
     for (const LiteralList& set : condition.any)
         for (Literal l : set)
-            add_to_cone(l);
+            m_cone.add(l);
     if (condition.action) {
         for (const LiteralList& e : condition.action->get_execs())
             for (Literal l : e)
-                add_to_cone(l);
+                m_cone.add(l);
         for (const LiteralList& c : condition.action->get_imposs())
             for (Literal l : c)
-                add_to_cone(l);
+                m_cone.add(l);
     }
-    m_effects.clear();
-    std::vector<Literal> read;
-    for (std::size_t j = condition.step; j-- > 0;) {
-        read.clear();
-        const EffectList& effects = *plan[j]->get_effects();
-        for (std::size_t k = effects.size(); k-- > 0;) {
-            const Effect& e = effects[k];
-            if (std::none_of(e.get_head().begin(), e.get_head().end(), [&](Literal h) { return m_in_cone[h / 2]; }))
-                continue;
-            m_effects.emplace_back(j, &e);
-            read.insert(read.end(), e.get_body().begin(), e.get_body().end());
-        }
-        for (Literal l : read)
-            add_to_cone(l);
-    }
-    std::reverse(m_effects.begin(), m_effects.end());
-    m_read_count = m_cone.size();
+    for (std::size_t j = condition.step; j-- > 0;)
+        m_cone.trace(j, *plan[j]);
+    m_cone.close_reads();
+    m_cone.widen();
 
-    // The statements that constrain the cone, and all they mention.
-    m_cone_statements.clear();
-    for (std::size_t k = 0; k < m_cone.size(); ++k) {
-        for (std::uint32_t s : m_statements_of[m_cone[k]]) {
-            if (m_taken[s])
-                continue;
-            m_taken[s] = 1;
-            m_cone_statements.push_back(s);
-            for (const LiteralList& term : m_statements[s])
-                for (Literal l : term)
-                    add_to_cone(l);
-        }
-    }
-}
-
-double PartsCheck::estimated_cases() const
-{
-    // The product of the statements' terms, doubled for each fluent the plan
-    // reads that no statement mentions.
+    // Give up at once when an estimate of the cases is far beyond the limit,
+    // rather than after MAX_CASES runs: the product of the statements' terms,
+    // doubled for each fluent the plan reads that no statement mentions.
+    // Statements that share fluents make fewer cases than that, hence the
+    // margin; giving up only hands the plan to the belief states.
     double bound = 1;
-    for (std::uint32_t s : m_cone_statements)
+    for (std::uint32_t s : m_cone.statements())
         bound *= static_cast<double>(m_statements[s].size());
-    for (std::size_t k = 0; k < m_read_count; ++k)
-        if (m_statements_of[m_cone[k]].empty())
+    for (std::size_t k = 0; k < m_cone.read_count(); ++k)
+        if (m_cone.statements_of(m_cone.fluents()[k]).empty())
             bound *= 2;
-    return bound;
-}
-
-bool PartsCheck::set_one_term_statements()
-{
+    m_cases = 0;
+    m_too_large = bound > static_cast<double>(MAX_CASES) * 64;
     // One-term statements fix their literals without a choice: they are set
-    // first, and only the others are left to enumerate (each at least doubles
-    // the cases, so the enumeration stays shallow).
+    // first, and only the others are enumerated (each at least doubles the
+    // cases, so the enumeration stays shallow). Contradictory ones leave no
+    // initial state, where every condition holds.
     bool consistent = true;
-    std::vector<std::uint32_t> choices;
-    for (std::uint32_t s : m_cone_statements) {
-        m_taken[s] = 0;
+    m_cone_statements.clear();
+    for (std::uint32_t s : m_cone.statements()) {
         if (m_statements[s].size() > 1) {
-            choices.push_back(s);
+            m_cone_statements.push_back(s);
             continue;
         }
         for (Literal l : m_statements[s].front()) {
@@ -204,8 +135,11 @@ bool PartsCheck::set_one_term_statements()
             m_value[l / 2] = v;
         }
     }
-    m_cone_statements = std::move(choices);
-    return consistent;
+    const bool ok = !consistent || (!m_too_large && enumerate(0, plan, condition));
+    too_large = m_too_large;
+    for (std::uint32_t f : m_cone.fluents())
+        m_value[f] = -1;
+    return ok;
 }
 
 bool PartsCheck::enumerate(std::size_t k, const std::vector<const Action*>& plan, const Condition& condition)
@@ -240,9 +174,10 @@ bool PartsCheck::run_cases(const Condition& condition)
     // Fluents that the plan reads and that the chosen terms leave open take
     // both values; the others are not read.
     m_free.clear();
-    for (std::size_t k = 0; k < m_read_count; ++k)
-        if (m_value[m_cone[k]] == -1)
-            m_free.push_back(m_cone[k]);
+    const std::vector<std::uint32_t>& cone = m_cone.fluents();
+    for (std::size_t k = 0; k < m_cone.read_count(); ++k)
+        if (m_value[cone[k]] == -1)
+            m_free.push_back(cone[k]);
     if (m_free.size() >= 63 || (std::size_t{1} << m_free.size()) > MAX_CASES - m_cases) {
         m_too_large = true;
         return false;
@@ -251,18 +186,19 @@ bool PartsCheck::run_cases(const Condition& condition)
     m_cases += cases;
     m_work.resize(m_value.size());
     for (std::size_t mask = 0; mask < cases; ++mask) {
-        for (std::uint32_t f : m_cone)
+        for (std::uint32_t f : cone)
             m_work[f] = m_value[f];
         for (std::size_t b = 0; b < m_free.size(); ++b)
             m_work[m_free[b]] = static_cast<std::int8_t>((mask >> b) & 1u);
         // The plan, step by step: effects read the state before their step.
-        for (std::size_t k = 0; k < m_effects.size();) {
-            const std::size_t step = m_effects[k].first;
+        const auto& effects = m_cone.effects();
+        for (std::size_t k = 0; k < effects.size();) {
+            const std::size_t step = effects[k].first;
             m_changes.clear();
-            for (; k < m_effects.size() && m_effects[k].first == step; ++k)
-                if (all_hold(m_work, m_effects[k].second->get_body()))
-                    m_changes.insert(m_changes.end(), m_effects[k].second->get_head().begin(),
-                                     m_effects[k].second->get_head().end());
+            for (; k < effects.size() && effects[k].first == step; ++k)
+                if (all_hold(m_work, effects[k].second->get_body()))
+                    m_changes.insert(m_changes.end(), effects[k].second->get_head().begin(),
+                                     effects[k].second->get_head().end());
             for (Literal l : m_changes)
                 m_work[l / 2] = (l & 1u) ? 0 : 1;
         }

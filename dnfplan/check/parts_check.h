@@ -20,6 +20,7 @@
 #pragma once
 
 #include "dnfplan/belief/domain.h"
+#include "dnfplan/check/cone.h"
 #include "dnfplan/language/initial_statements.h"
 #include "dnfplan/language/node.h"
 
@@ -76,20 +77,15 @@ private:
     const Domain& m_domain;
     std::vector<StatementTerms> m_statements;
     bool m_complete = true;
-    std::vector<std::vector<std::uint32_t>> m_statements_of;  // per fluent
+    std::vector<std::vector<std::uint32_t>> m_mentioned;  // per statement, its fluents
 
     // Working state of one condition.
-    std::vector<std::uint32_t> m_cone;             // its fluents
-    std::size_t m_read_count = 0;                  // the first ones, which the plan reads
-    std::vector<char> m_in_cone;                   // per fluent
-    std::vector<std::uint32_t> m_cone_statements;  // the statements that mention them
-    std::vector<char> m_taken;                     // per statement
+    Cone m_cone;
+    std::vector<std::uint32_t> m_cone_statements;  // the statements of the cone with a choice
     std::vector<std::uint32_t> m_free;             // cone fluents no chosen term assigns
     std::vector<std::int8_t> m_value;              // per fluent, initially: 1 true, 0 false, -1 open
     std::vector<std::int8_t> m_work;               // per fluent, while the plan runs
     std::vector<Literal> m_changes;
-    // The effects that may change the cone, in plan order, with their step.
-    std::vector<std::pair<std::size_t, const Effect*>> m_effects;
     std::size_t m_cases = 0;
     bool m_too_large = false;
 };

@@ -84,6 +84,21 @@ bool TagProblem::build(const Domain& domain, const Node* init, std::string& why)
     return true;
 }
 
+void TagProblem::build_plain(std::size_t fluent_count, std::vector<Fluent> init, std::vector<TagAction> actions,
+                             std::vector<FluentList> goal)
+{
+    m_literal_count = fluent_count;
+    m_fluent_count = fluent_count;
+    m_factor_count = 0;
+    m_tag_count = 0;
+    m_init = std::move(init);
+    m_actions = std::move(actions);
+    m_goal = std::move(goal);
+    m_ranges.assign(fluent_count, {});
+    m_range_factor.assign(fluent_count, {});
+    m_factor_terms.clear();
+}
+
 bool TagProblem::add_tags(const Domain& domain, const std::vector<StatementTerms>& factors, std::string& why)
 {
     // Which fluents each fluent's value flows to: from body to head.

@@ -71,6 +71,10 @@ public:
     // Compiles the domain with the initial formula below init. False, with
     // `why` set, when the compilation would exceed MAX_FLUENTS.
     bool build(const Domain& domain, const Node* init, std::string& why);
+    // A problem given as it is, without tags: every fluent counts as a
+    // literal fluent, and nothing merges.
+    void build_plain(std::size_t fluent_count, std::vector<Fluent> init, std::vector<TagAction> actions,
+                     std::vector<FluentList> goal);
 
     std::size_t literal_count() const { return m_literal_count; }
     std::size_t fluent_count() const { return m_fluent_count; }

@@ -1,0 +1,87 @@
+#include "dnfplan/samples/sample_planner.h"
+
+#include "dnfplan/tags/tag_heuristic.h"
+#include "dnfplan/tags/tag_problem.h"
+#include "dnfplan/tags/tag_search.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+namespace dnf {
+
+namespace {
+
+double since(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+SamplePlanner::SamplePlanner(const Domain& domain, const Node* init) : m_domain(domain), m_check(domain, init)
+{
+    m_sample.emplace_back();
+    m_check.initial_state(m_sample.back());
+}
+
+SamplePlanner::Outcome SamplePlanner::run(std::vector<std::size_t>& plan)
+{
+    const ActionList& actions = *m_domain.get_actions();
+    std::vector<const Action*> steps;
+    CompleteState counterexample;
+    for (;;) {
+        ++m_rounds;
+        bool exact = true;
+        const double searched = m_search_seconds;
+        if (!search(plan, exact)) {
+            report(m_search_seconds - searched, 0, nullptr, exact ? "no plan for the sample" : "no plan found");
+            return exact ? Outcome::UNSOLVABLE : Outcome::NO_PLAN;
+        }
+        steps.clear();
+        for (std::size_t a : plan)
+            steps.push_back(&actions[a]);
+        const auto start = std::chrono::steady_clock::now();
+        const SatCheck::Verdict verdict = m_check.check(steps, &counterexample);
+        const double checked = since(start);
+        m_check_seconds += checked;
+        report(m_search_seconds - searched, checked, &plan, verdict.goal ? "valid" : "a counterexample");
+        if (verdict.goal)
+            return Outcome::PLAN;
+        // A narrower problem may find a plan that fails on the sample itself;
+        // the search would then repeat.
+        if (std::find(m_sample.begin(), m_sample.end(), counterexample) != m_sample.end())
+            return Outcome::NO_PLAN;
+        m_sample.push_back(counterexample);
+    }
+}
+
+void SamplePlanner::report(double search_seconds, double check_seconds, const std::vector<std::size_t>* plan,
+                           const char* outcome) const
+{
+    if (!m_progress)
+        return;
+    std::fprintf(stderr, "Sample round %zu: %zu initial state(s), search %.3f s", m_rounds, m_sample.size(),
+                 search_seconds);
+    if (plan)
+        std::fprintf(stderr, ", plan of length %zu, SAT check %.3f s", plan->size(), check_seconds);
+    std::fprintf(stderr, ": %s.\n", outcome);
+}
+
+bool SamplePlanner::search(std::vector<std::size_t>& plan, bool& exact)
+{
+    const auto start = std::chrono::steady_clock::now();
+    TagProblem problem;
+    exact = build_sample_problem(m_domain, m_sample, problem);
+    TagHeuristic heuristic(problem);
+    TagSpace space(problem);
+    TagEvaluator evaluator(space, heuristic);
+    const search::Result result = search::greedy_lazy(space, evaluator);
+    plan = result.plan;
+    m_states += space.states();
+    m_expansions += static_cast<std::size_t>(result.expansions);
+    m_search_seconds += since(start);
+    return result.found;
+}
+
+}  // namespace dnf

@@ -1,0 +1,75 @@
+// The method `samples`: plans for a growing sample of initial states.
+//
+// The sample starts with one initial state. Each round searches the
+// classical problem of the sample (sample_problem.h) with the tag search's
+// greedy best-first search and relaxed-plan heuristic, then checks the plan
+// found with the SAT check (sat_check.h). A valid plan is the answer; a
+// plan that fails from some initial state gets that state added to the
+// sample, and the next round searches again. The answer is sound, since it
+// passed the check, and the method is complete: every counterexample is an
+// initial state the sample lacks (the plan works for all of the sample), and
+// there are finitely many; when the search of an exact sample problem is
+// exhausted, no plan works even for the sample, all of whose states are
+// initial states, so the problem is unsolvable.
+//
+// The sample and the SAT check (with its solver's learned clauses) are kept
+// between rounds; each round's problem, heuristic and search are rebuilt.
+// Ownership: the domain and the initial formula are not owned.
+#pragma once
+
+#include "dnfplan/belief/domain.h"
+#include "dnfplan/check/sat_check.h"
+#include "dnfplan/language/node.h"
+#include "dnfplan/samples/sample_problem.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace dnf {
+
+class SamplePlanner {
+public:
+    enum class Outcome {
+        PLAN,        // a plan that passed the SAT check
+        UNSOLVABLE,  // no plan works for the sample
+        NO_PLAN,     // the search ended without a plan on a narrower problem
+    };
+
+    SamplePlanner(const Domain& domain, const Node* init);
+
+    // Runs rounds until one of the outcomes; `plan` receives the plan as
+    // indices of the domain's actions.
+    Outcome run(std::vector<std::size_t>& plan);
+    // Each round ends with a line on standard error: the sample's size, the
+    // times in the search and in the SAT check, and what the round found.
+    void set_progress(bool progress) { m_progress = progress; }
+
+    // The states sampled, in the order they were added.
+    const std::vector<CompleteState>& sample() const { return m_sample; }
+    std::size_t rounds() const { return m_rounds; }
+    double search_seconds() const { return m_search_seconds; }
+    double check_seconds() const { return m_check_seconds; }
+    long solver_calls() const { return m_check.solver_calls(); }
+    std::size_t states() const { return m_states; }
+    long expansions() const { return m_expansions; }
+
+private:
+    // One round's search; false when it is exhausted.
+    bool search(std::vector<std::size_t>& plan, bool& exact);
+
+    // The line of a round that ended (see set_progress).
+    void report(double search_seconds, double check_seconds, const std::vector<std::size_t>* plan,
+                const char* outcome) const;
+
+    const Domain& m_domain;
+    bool m_progress = false;
+    SatCheck m_check;
+    std::vector<CompleteState> m_sample;
+    std::size_t m_rounds = 0;
+    double m_search_seconds = 0;
+    double m_check_seconds = 0;
+    std::size_t m_states = 0;  // over every round
+    long m_expansions = 0;     // likewise
+};
+
+}  // namespace dnf
