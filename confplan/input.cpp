@@ -163,12 +163,12 @@ bool PlanningInput::run_semantic_check(InputError& error)
     m_check->run();
     bool first = true;
     for (const pddl::Diagnostic& d : m_check->diagnostics()) {
-        if (d.warning) {
+        if (d.warning)
             m_warnings.push_back(d.text());
-        } else if (first) {
+        if (!d.warning && first) {
             error = {d.where, d.message};
             first = false;
-        } else {
+        } else if (m_check->error_count() > 0) {
             m_further_errors.push_back(d.text());
         }
     }

@@ -44,8 +44,8 @@ public:
     // both; "-" is standard input). On failure returns INPUT_ERROR or
     // UNSUPPORTED with the (first) error set.
     Status read(const std::vector<std::string>& paths, InputError& error);
-    // After an input error of the semantic check: its other errors, as
-    // "FILE:LINE:COLUMN: error: MESSAGE" lines.
+    // After an input error of the semantic check: its other errors and its
+    // warnings, in order, as "FILE:LINE:COLUMN: error: MESSAGE" lines.
     const std::vector<std::string>& further_errors() const { return m_further_errors; }
     // The check's warnings ("FILE:LINE:COLUMN: warning: MESSAGE"); they do
     // not stop the run.
