@@ -16,6 +16,8 @@ namespace {
 
 using State = std::set<std::string>;  // the atoms that hold
 constexpr long SEARCH_NODES = 1000000;
+// Ground actions and atoms beyond which no explanation is sought.
+constexpr double MAX_GROUND = 200000;
 
 // The laws of one ground action.
 struct ActionLaws {
@@ -194,6 +196,8 @@ public:
 
     const std::map<std::string, ActionLaws>& laws() const { return m_laws; }
     const std::vector<std::string>& open_atoms() const { return m_open_atoms; }
+    // Whether the search stopped at its bound before trying every initial state.
+    bool bounded() const { return m_states >= MAX_INITIAL_STATES || m_nodes <= 0; }
 
     // Tries the initial states; false when none fails within the bound.
     bool run(Failure& earliest)
@@ -362,11 +366,37 @@ std::string from_text(const std::vector<std::string>& holding, const std::vector
     return text;
 }
 
+// The number of bindings of typed parameters over the objects, capped at `cap`.
+double binding_count(const pddl::Declarations& names, const std::vector<pddl::TypedName>& parameters, double cap)
+{
+    double count = 1;
+    for (const pddl::TypedName& parameter : parameters) {
+        double objects = 0;
+        for (const auto* table : {&names.m_objects, &names.m_constants})
+            for (const auto& [name, object] : *table)
+                objects += names.belongs(object.types, parameter.types);
+        count = std::min(count * objects, cap);
+    }
+    return count;
+}
+
+// Whether the full grounding stays small enough to be made in the front door's
+// own process, which has no memory limit of its own.
+bool small_enough(const pddl::Declarations& names)
+{
+    double total = 0;
+    for (const auto& [name, schema] : names.m_schemas)
+        total += binding_count(names, schema.parameters, MAX_GROUND);
+    for (const auto& [name, predicate] : names.m_predicates)
+        total += binding_count(names, predicate.parameters, MAX_GROUND);
+    return total < MAX_GROUND;
+}
+
 }  // namespace
 
 std::string explain_failure(const PlanningInput& input, const std::vector<PlanAction>& plan)
 {
-    if (input.has_derived())
+    if (input.has_derived() || !small_enough(input.declarations()))
         return "";
     pddl::Reader reader;
     std::ostringstream messages;
@@ -382,7 +412,9 @@ std::string explain_failure(const PlanningInput& input, const std::vector<PlanAc
     Explainer explainer(problem, plan, forms);
     Failure failure;
     if (!explainer.run(failure))
-        return "";
+        return explainer.bounded() ? "Why: no initial state among the first " + std::to_string(MAX_INITIAL_STATES) +
+                                         " tried shows the failure.\n"
+                                   : "";
 
     // The atoms the failing condition depends on: its own, and back through
     // the steps before it, the conditions of the effects that change them.

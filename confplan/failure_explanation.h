@@ -9,7 +9,8 @@
 // change them), among those the initial state leaves open.
 //
 // The search tries at most MAX_INITIAL_STATES initial states; beyond them,
-// or for a domain with derived predicates, it tells nothing.
+// for a domain with derived predicates, or when the full grounding would
+// exceed 200,000 ground actions and atoms, it tells nothing.
 #pragma once
 
 #include <cstddef>
