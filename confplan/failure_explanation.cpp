@@ -16,6 +16,8 @@ namespace {
 
 using State = std::set<std::string>;  // the atoms that hold
 constexpr long SEARCH_NODES = 1000000;
+// Atoms left open initially beyond which no initial state is sought.
+constexpr std::size_t MAX_OPEN_ATOMS = 5000;
 // Ground actions and atoms beyond which no explanation is sought.
 constexpr double MAX_GROUND = 200000;
 
@@ -107,26 +109,11 @@ void atoms_of(const pddl::Formula* f, std::vector<std::string>& atoms)
     atoms_of(f->m_right, atoms);
 }
 
-// The PDDL form of a ground atom name: "armed_p1" -> "(armed p1)".
+// Ground names as PDDL: "armed_p1" -> "(armed p1)", "-armed_p1" -> "(not (armed p1))".
 class AtomForms {
 public:
     explicit AtomForms(const pddl::Declarations& names) : m_names(names) {}
-    std::string form(const std::string& name) const
-    {
-        for (const auto& [predicate, declaration] : m_names.m_predicates) {
-            if (!name.starts_with(predicate) ||
-                (name.size() > predicate.size() && name[predicate.size()] != '_'))
-                continue;
-            std::vector<std::string> args;
-            if (split(name.substr(std::min(name.size(), predicate.size() + 1)), declaration.parameters.size(), args)) {
-                std::string text = "(" + predicate;
-                for (auto a = args.rbegin(); a != args.rend(); ++a)
-                    text += " " + *a;
-                return text + ")";
-            }
-        }
-        return name;
-    }
+    std::string form(const std::string& name) const { return m_names.atom_form(name); }
     std::string literal(const std::string& literal) const
     {
         if (literal[0] != '-')
@@ -138,21 +125,6 @@ public:
     }
 
 private:
-    // Splits rest into n object names joined by "_" (args in reverse order).
-    bool split(const std::string& rest, std::size_t n, std::vector<std::string>& args) const
-    {
-        if (n == 0)
-            return rest.empty();
-        for (std::size_t end = rest.find('_'); ; end = rest.find('_', end + 1)) {
-            const std::string first = rest.substr(0, end);
-            if (m_names.object(first) && split(end == std::string::npos ? "" : rest.substr(end + 1), n - 1, args)) {
-                args.push_back(first);
-                return true;
-            }
-            if (end == std::string::npos)
-                return false;
-        }
-    }
     const pddl::Declarations& m_names;
 };
 
@@ -183,19 +155,25 @@ public:
             ActionLaws& laws = m_laws[form->second];
             (law.n_type == common::EXECUTABILITY ? laws.executable : laws.effects).push_back(&law);
         }
-        statements_of(problem.m_init, m_statements);
-        // Atoms of single facts first: they are decided at once.
-        for (int pass = 0; pass < 2; ++pass)
-            for (const pddl::Formula* s : m_statements)
-                if ((s->m_type == pddl::OP_ATOM) == (pass == 0))
-                    atoms_of(s, m_atoms);
+        // Facts are set once; the search runs over the atoms of the other statements.
+        std::vector<const pddl::Formula*> statements;
+        statements_of(problem.m_init, statements);
+        for (const pddl::Formula* s : statements) {
+            if (s->m_type == pddl::OP_ATOM && !pddl::is_equality(s))
+                m_values[pddl::ground_name(*s->m_pred, s->m_args)] = s->m_negated ? 0 : 1;
+            else if (s->m_type != pddl::OP_ATOM)
+                m_statements.push_back(s);
+        }
         for (const pddl::Formula* s : m_statements)
-            if (s->m_type != pddl::OP_ATOM)
-                atoms_of(s, m_open_atoms);
+            atoms_of(s, m_open_atoms);
+        for (const std::string& atom : m_open_atoms)
+            if (!m_values.contains(atom))
+                m_atoms.push_back(atom);
     }
 
     const std::map<std::string, ActionLaws>& laws() const { return m_laws; }
-    const std::vector<std::string>& open_atoms() const { return m_open_atoms; }
+    // The atoms the initial state leaves open: those of statements other than facts that no fact sets.
+    const std::vector<std::string>& open_atoms() const { return m_atoms; }
     // Whether the search stopped at its bound before trying every initial state.
     bool bounded() const { return m_states >= MAX_INITIAL_STATES || m_nodes <= 0; }
 
@@ -204,6 +182,10 @@ public:
     {
         m_best = &earliest;
         m_best->step = 0;
+        if (m_atoms.size() > MAX_OPEN_ATOMS) {
+            m_nodes = 0;
+            return false;
+        }
         for (const std::string& atom : m_atoms)
             m_values[atom] = -1;
         m_nodes = SEARCH_NODES;
@@ -331,9 +313,9 @@ private:
     const std::vector<PlanAction>& m_plan;
     const AtomForms& m_forms;
     std::map<std::string, ActionLaws> m_laws;  // by PDDL form
-    std::vector<const pddl::Formula*> m_statements;
-    std::vector<std::string> m_atoms;       // of the initial formula, facts first
-    std::vector<std::string> m_open_atoms;  // atoms of statements other than single facts
+    std::vector<const pddl::Formula*> m_statements;  // of the initial formula, other than facts
+    std::vector<std::string> m_open_atoms;  // the atoms of those statements
+    std::vector<std::string> m_atoms;       // those that no fact sets: the search's
     std::unordered_map<std::string, int> m_values;  // -1 while open
     std::size_t m_states = 0;
     long m_nodes = 0;

@@ -76,6 +76,39 @@ const TypedName* Declarations::object(const std::string& name) const
     return nullptr;
 }
 
+std::string Declarations::atom_form(const std::string& ground_name) const
+{
+    for (const auto& [predicate, declaration] : m_predicates) {
+        if (!ground_name.starts_with(predicate) ||
+            (ground_name.size() > predicate.size() && ground_name[predicate.size()] != '_'))
+            continue;
+        std::vector<std::string> objects;
+        const std::string rest = ground_name.substr(std::min(ground_name.size(), predicate.size() + 1));
+        if (split_objects(rest, declaration.parameters.size(), objects)) {
+            std::string text = "(" + predicate;
+            for (auto o = objects.rbegin(); o != objects.rend(); ++o)
+                text += " " + *o;
+            return text + ")";
+        }
+    }
+    return ground_name;
+}
+
+bool Declarations::split_objects(const std::string& rest, std::size_t n, std::vector<std::string>& objects) const
+{
+    if (n == 0)
+        return rest.empty();
+    for (std::size_t end = rest.find('_');; end = rest.find('_', end + 1)) {
+        const std::string first = rest.substr(0, end);
+        if (object(first) && split_objects(end == std::string::npos ? "" : rest.substr(end + 1), n - 1, objects)) {
+            objects.push_back(first);
+            return true;
+        }
+        if (end == std::string::npos)
+            return false;
+    }
+}
+
 std::vector<TypedName> read_typed_list(const PddlText& text, const std::vector<std::size_t>& items, std::size_t first,
                                        std::vector<std::size_t>* type_tokens)
 {

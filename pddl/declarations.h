@@ -68,6 +68,14 @@ public:
     bool belongs(const std::vector<std::string>& have, const std::vector<std::string>& want) const;
     // The object or constant of that name; null when none.
     const TypedName* object(const std::string& name) const;
+    // The PDDL form of a ground atom's name: "in_p1_b0" -> "(in p1 b0)", read
+    // with the declared predicates and objects (names may hold "_"); the name
+    // itself when it is no atom over them.
+    std::string atom_form(const std::string& ground_name) const;
+
+private:
+    // Splits rest into n object names joined by "_", appended in reverse order.
+    bool split_objects(const std::string& rest, std::size_t n, std::vector<std::string>& objects) const;
 };
 
 // Reads a typed list: the items [first, end) of a list. Names are atoms;
