@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <set>
 
 namespace pddl {
 
@@ -81,20 +82,20 @@ int InitialStateCheck::read_node(std::size_t i, int depth)
         node.kind = Node::FREE;
     } else if (connective) {
         node.kind = head == "and" ? Node::AND : head == "or" ? Node::OR : head == "oneof" ? Node::ONEOF : Node::NOT;
-        std::vector<std::string> seen;
+        std::set<std::string> seen;
         for (std::size_t operand : m_text.items(i)) {
             if (operand == i + 1)
                 continue;
             if (node.kind == Node::ONEOF) {
                 std::string written = m_text.item_text(operand);
-                if (std::find(seen.begin(), seen.end(), written) != seen.end()) {
+                if (seen.contains(written)) {
                     m_diagnostics.push_back({m_text.where_column(operand),
                                              "the oneof repeats the alternative " + written + "; it is read once",
                                              true});
                     m_repeated.push_back(operand);
                     continue;
                 }
-                seen.push_back(std::move(written));
+                seen.insert(std::move(written));
             }
             const int child = read_node(operand, depth + 1);
             node.operands.push_back(child);
