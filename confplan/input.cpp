@@ -64,11 +64,16 @@ public:
         else
             raw(t.text);
     }
-    // Tokens [first, last).
-    void tokens(std::size_t first, std::size_t last)
+    // Tokens [first, last), leaving out the items that start at `left_out`.
+    void tokens(std::size_t first, std::size_t last, const std::vector<std::size_t>& left_out = {})
     {
-        for (std::size_t i = first; i < last; ++i)
-            token(i);
+        for (std::size_t i = first; i < last;) {
+            if (std::find(left_out.begin(), left_out.end(), i) != left_out.end()) {
+                i = m_input.after(i);
+                continue;
+            }
+            token(i++);
+        }
     }
     // Text of our own, on the line of token i.
     void insert(std::size_t i, std::string_view text)
@@ -113,6 +118,8 @@ Status PlanningInput::read(const std::vector<std::string>& paths, InputError& er
         return INPUT_ERROR;
     if (const Status status = check_supported(error); status != SOLVED)
         return status;
+    if (!run_semantic_check(error))
+        return INPUT_ERROR;
     if (m_input.had_upper_case())
         m_rewrites.push_back("keywords and names were read in lower case");
     if (!read_names() || !write(error))
@@ -148,6 +155,24 @@ bool PlanningInput::find_definitions(InputError& error)
         return false;
     }
     return true;
+}
+
+bool PlanningInput::run_semantic_check(InputError& error)
+{
+    m_check = std::make_unique<pddl::SemanticCheck>(m_input, m_domain, m_problem);
+    m_check->run();
+    bool first = true;
+    for (const pddl::Diagnostic& d : m_check->diagnostics()) {
+        if (d.warning)
+            m_warnings.push_back(d.text());
+        if (!d.warning && first) {
+            error = {d.where, d.message};
+            first = false;
+        } else if (m_check->error_count() > 0) {
+            m_further_errors.push_back(d.text());
+        }
+    }
+    return m_check->error_count() == 0;
 }
 
 Status PlanningInput::check_supported(InputError& error)
@@ -199,19 +224,6 @@ bool PlanningInput::read_names()
         if (head == ":constants")
             add_names(item);
         m_derived = m_derived || head == ":derived";
-        if (head != ":action")
-            continue;
-        const std::vector<std::size_t> parts = m_input.items(item);
-        if (parts.size() < 2 || m_input[parts[1]].kind != Token::ATOM)
-            continue;
-        std::size_t parameters = 0;
-        for (std::size_t k = 2; k + 1 < parts.size(); ++k) {
-            if (!m_input.is(parts[k], ":parameters") || m_input[parts[k + 1]].kind != Token::OPEN)
-                continue;
-            for (std::size_t v : m_input.items(parts[k + 1]))
-                parameters += m_input[v].kind == Token::ATOM && m_input[v].text.starts_with('?');
-        }
-        m_schemas[m_input[parts[1]].text] = parameters;
     }
     for (std::size_t item : m_input.items(m_problem))
         if (m_input.head(item) == ":objects")
@@ -233,28 +245,53 @@ void PlanningInput::write_domain(TextWriter& out)
 {
     std::size_t i = m_domain;
     const std::size_t end = m_input[m_domain].partner;
-    bool dropped = false;
+    std::vector<std::string> dropped;
+    // A typed domain without :typing or :adl gets :typing, so that every planner reads it typed.
+    bool add_typing = m_check->declarations().m_typed;
+    for (std::size_t k = m_domain; k < end && add_typing; ++k)
+        add_typing = !(m_input.is(k, ":typing") || m_input.is(k, ":adl"));
+    bool has_requirements = false;
+    for (std::size_t item : m_input.items(m_domain))
+        has_requirements = has_requirements || m_input.head(item) == ":requirements";
+    if (add_typing)
+        m_notes.push_back("the domain declares types without :typing; :typing was added, so that it is read typed");
+    const std::size_t first_section = m_input.after(m_input.items(m_domain)[1]);
     while (i <= end) {
+        if (add_typing && !has_requirements && i == first_section) {
+            out.insert(i, "(:requirements :typing)");
+            has_requirements = true;
+        }
         if (m_input.head(i) != ":requirements") {
             out.token(i++);
             continue;
         }
         std::vector<std::size_t> kept;
-        for (std::size_t key : m_input.items(i))
-            if (m_input[key].kind == Token::ATOM && contains(KNOWN_REQUIREMENTS, m_input[key].text))
+        for (std::size_t key : m_input.items(i)) {
+            if (key == i + 1 || m_input[key].kind != Token::ATOM)
+                continue;
+            if (contains(KNOWN_REQUIREMENTS, m_input[key].text))
                 kept.push_back(key);
-        dropped = dropped || kept.size() + 1 != m_input.items(i).size();
-        if (!kept.empty()) {
+            else
+                dropped.push_back(m_input[key].text);
+        }
+        if (!kept.empty() || add_typing) {
             out.token(i);
             out.token(i + 1);
             for (std::size_t key : kept)
                 out.token(key);
+            if (add_typing)
+                out.insert(m_input[i].partner, ":typing");
             out.token(m_input[i].partner);
+            add_typing = false;
         }
         i = m_input.after(i);
     }
-    if (dropped)
-        m_rewrites.push_back("requirement flags the planners do not know were left out");
+    if (!dropped.empty()) {
+        std::string flags;
+        for (const std::string& flag : dropped)
+            flags += " " + flag;
+        m_rewrites.push_back("requirement flags the planners do not know were left out:" + flags);
+    }
 }
 
 bool PlanningInput::write_problem(TextWriter& out, InputError& error)
@@ -307,15 +344,16 @@ bool PlanningInput::write_problem(TextWriter& out, InputError& error)
     } else {
         const std::vector<std::size_t> facts = m_input.items(init);
         const bool formula = facts.size() == 2 && (m_input.head(facts[1]) == "and" || m_input.head(facts[1]) == "or");
+        const std::vector<std::size_t>& repeated = m_check->repeated_alternatives();
         if (formula) {
-            out.tokens(init, m_input.after(init));
+            out.tokens(init, m_input.after(init), repeated);
         } else {
             out.tokens(init, init + 2);
             out.insert(init + 1, "(and");
-            out.tokens(init + 2, m_input[init].partner);
+            out.tokens(init + 2, m_input[init].partner, repeated);
             out.insert(m_input[init].partner, ")");
             out.token(m_input[init].partner);
-            m_rewrites.push_back(":init lists its facts without (and ...); they were joined");
+            m_notes.push_back(":init lists its facts without (and ...); they were joined");
         }
     }
     out.tokens(goal, m_input.after(goal));
@@ -331,17 +369,9 @@ std::string PlanningInput::origin(int line) const
     return m_input.file_name(file) + ":" + std::to_string(source_line);
 }
 
-bool PlanningInput::names_action(const std::vector<std::string>& words) const
+std::string PlanningInput::check_action(const std::vector<std::string>& words) const
 {
-    if (words.empty())
-        return false;
-    const auto schema = m_schemas.find(words[0]);
-    if (schema == m_schemas.end() || schema->second + 1 != words.size())
-        return false;
-    for (std::size_t k = 1; k < words.size(); ++k)
-        if (!m_objects.contains(words[k]))
-            return false;
-    return true;
+    return m_check ? m_check->check_action(words) : "the input is not read";
 }
 
 }  // namespace confplan

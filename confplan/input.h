@@ -5,7 +5,12 @@
 //   - requirement flags the dialect does not know (they only declare);
 //   - a bare fact list in :init, which becomes one (and ...);
 //   - a problem without (:domain ...), which gets the domain's name;
-//   - a problem's own :requirements, and its sections in any order.
+//   - a problem's own :requirements, and its sections in any order;
+//   - a domain that declares types, or writes "- type", without :typing or
+//     :adl, which gets :typing, so that every planner reads it typed;
+//   - a oneof whose alternatives repeat, which keeps each alternative once.
+// Before any rewrite the semantic check (pddl/semantic_check.h) reads the
+// files as the user wrote them; its errors end the run as input errors.
 // Constructs outside conformant planning are refused with the place where
 // they stand: numeric fluents and metrics, durative actions, processes and
 // events, constraints and preferences. Non-deterministic effects (oneof in an
@@ -17,21 +22,34 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "confplan/pddl_text.h"
+#include "pddl/pddl_text.h"
+#include "pddl/semantic_check.h"
 #include "confplan/status.h"
 
 namespace confplan {
 
+using pddl::InputError;
+using pddl::PddlText;
+using pddl::Token;
+
 class PlanningInput {
 public:
     // Reads the files (the domain and then the problem, or one file holding
-    // both). On failure returns INPUT_ERROR or UNSUPPORTED with the error set.
+    // both; "-" is standard input). On failure returns INPUT_ERROR or
+    // UNSUPPORTED with the (first) error set.
     Status read(const std::vector<std::string>& paths, InputError& error);
+    // After an input error of the semantic check: its other errors and its
+    // warnings, in order, as "FILE:LINE:COLUMN: error: MESSAGE" lines.
+    const std::vector<std::string>& further_errors() const { return m_further_errors; }
+    // The check's warnings ("FILE:LINE:COLUMN: warning: MESSAGE"); they do
+    // not stop the run.
+    const std::vector<std::string>& warnings() const { return m_warnings; }
 
     // The place in the user's files of line `line` (from 1) of text().
     std::string origin(int line) const;
@@ -40,18 +58,25 @@ public:
     const std::string& domain_name() const { return m_domain_name; }
     const std::string& problem_name() const { return m_problem_name; }
     std::size_t object_count() const { return m_objects.size(); }
+    // Rewrites the user may want to know of; notes() has those of standard
+    // forms that only the planners' dialect lacks, for a verbose log.
     const std::vector<std::string>& rewrites() const { return m_rewrites; }
+    const std::vector<std::string>& notes() const { return m_notes; }
     // Whether the domain has derived predicates (:derived).
     bool has_derived() const { return m_derived; }
     // Whether an action has a non-deterministic effect (oneof in its effect).
     bool has_nondeterministic() const { return m_nondeterministic; }
-    // Whether "(schema obj ...)" names an action schema of the domain with
-    // that many parameters, over objects of the problem.
-    bool names_action(const std::vector<std::string>& words) const;
+    // Why the words "schema obj ..." are not an action of the problem (an
+    // unknown schema or object, the wrong number of objects, an object of the
+    // wrong type); empty when they are one.
+    std::string check_action(const std::vector<std::string>& words) const;
+    // The names the input declares (valid after a successful read).
+    const pddl::Declarations& declarations() const { return m_check->declarations(); }
 
 private:
     Status check_supported(InputError& error);
     bool find_definitions(InputError& error);
+    bool run_semantic_check(InputError& error);
     bool read_names();
     bool write(InputError& error);
     void write_domain(class TextWriter& out);
@@ -63,8 +88,11 @@ private:
     std::string m_domain_name;
     std::string m_problem_name;
     std::set<std::string> m_objects;           // the problem's objects and the domain's constants
-    std::map<std::string, std::size_t> m_schemas;  // action name -> number of parameters
+    std::unique_ptr<pddl::SemanticCheck> m_check;
+    std::vector<std::string> m_further_errors;
+    std::vector<std::string> m_warnings;
     std::vector<std::string> m_rewrites;
+    std::vector<std::string> m_notes;
     bool m_derived = false;
     bool m_nondeterministic = false;
     std::string m_text;

@@ -102,8 +102,13 @@ int main(int argc, char* argv[])
         record.message = input_error.where + ": " + (status == UNSUPPORTED ? "unsupported: " : "error: ") +
                          input_error.message;
         std::cerr << record.message << std::endl;
+        for (const std::string& further : input.further_errors())
+            std::cerr << further << std::endl;
         return finish(options, log, record, status, started);
     }
+    if (!options.quiet)
+        for (const std::string& warning : input.warnings())
+            std::cerr << warning << std::endl;
     record.domain = input.domain_name();
     record.problem = input.problem_name();
     record.objects = input.object_count();
@@ -137,8 +142,7 @@ int main(int argc, char* argv[])
         install_stop_handlers();
         block_child_signals();
         if (!options.validated_plan.empty()) {
-            status = check_plan_file(options, programs, scratch, log,
-                                     input.has_derived() || input.has_nondeterministic(), record);
+            status = check_plan_file(options, programs, scratch, log, input, record);
         } else {
             PortfolioOptions portfolio_options{options.methods, options.jobs, options.time_limit,
                                                options.memory_limit, input.has_derived(),

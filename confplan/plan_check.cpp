@@ -5,8 +5,10 @@
 #include <iostream>
 #include <limits>
 
-#include "confplan/child.h"
 #include "common/plan_file.h"
+#include "confplan/child.h"
+#include "confplan/failure_explanation.h"
+#include "confplan/plan_reader.h"
 #include "confplan/translation.h"
 #include "confplan/validator.h"
 
@@ -27,7 +29,7 @@ void run_to_end(Child& child, double deadline)
 }
 
 // The verdict of the execution on standard output, and the status it makes.
-Status report(const Child& execution, const std::vector<common::PlanStep>& steps,
+Status report(const Child& execution, const std::vector<PlanAction>& steps,
               const std::vector<std::string>& forms, std::size_t executed, const std::string& plan_path,
               const Log& log, RunRecord& record)
 {
@@ -60,18 +62,48 @@ Status report(const Child& execution, const std::vector<common::PlanStep>& steps
 
 }  // namespace
 
-Status check_plan_file(const Options& options, const Programs& programs, const std::string& scratch,
-                       const Log& log, bool derived, RunRecord& record)
+// The plan's actions, read and checked against the input: INPUT_ERROR for a
+// line that is no action, PLAN_INVALID for an action the problem lacks.
+Status read_checked_plan(const Options& options, const PlanningInput& input, std::vector<PlanAction>& steps,
+                         RunRecord& record)
 {
-    std::vector<common::PlanStep> steps;
-    if (!common::read_plan_file(options.validated_plan, steps)) {
-        record.message = options.validated_plan + ": cannot be read";
-        log.error(record.message);
+    std::string where;
+    std::string error;
+    if (!read_plan(options.validated_plan, steps, where, error)) {
+        record.message = where + ": error: " + error;
+        std::cerr << record.message << std::endl;
         return INPUT_ERROR;
     }
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        const std::string why = input.check_action(steps[k].words);
+        if (why.empty())
+            continue;
+        record.message = "step " + std::to_string(k + 1) + ", " + steps[k].form + ": " + why;
+        std::cout << "Plan invalid: " << record.message << " (" << options.validated_plan << ":"
+                  << steps[k].line << ")." << std::endl;
+        return PLAN_INVALID;
+    }
+    return SOLVED;
+}
+
+Status check_plan_file(const Options& options, const Programs& programs, const std::string& scratch,
+                       const Log& log, const PlanningInput& input, RunRecord& record)
+{
+    // Derived predicates and non-deterministic effects: approxplan -c alone executes them.
+    const bool derived = input.has_derived() || input.has_nondeterministic();
+    std::vector<PlanAction> steps;
+    if (const Status status = read_checked_plan(options, input, steps, record); status != SOLVED)
+        return status;
     std::vector<std::string> forms;
-    for (const common::PlanStep& step : steps)
-        forms.push_back(normal_form(step.text));
+    for (const PlanAction& step : steps)
+        forms.push_back(step.form);
+    // The verdict, with the reason of a failing plan.
+    auto verdict = [&](const Child& execution, std::size_t executed) {
+        const Status status = report(execution, steps, forms, executed, options.validated_plan, log, record);
+        if (status == PLAN_INVALID)
+            std::cout << explain_failure(input, steps) << std::flush;
+        return status;
+    };
 
     const double deadline =
         options.time_limit > 0 ? now() + options.time_limit : std::numeric_limits<double>::infinity();
@@ -108,7 +140,7 @@ Status check_plan_file(const Options& options, const Programs& programs, const s
             }
             run_to_end(execution, deadline);
             if (execution.exit_code() == 0 || execution.killed())
-                return report(execution, steps, forms, executed, options.validated_plan, log, record);
+                return verdict(execution, executed);
             log.info(std::string(by_parts ? "dnfplan could not check the plan by parts (" :
                                             "dnfplan could not execute the translation (") +
                      error_line(execution.stdout_path()) +
@@ -131,7 +163,7 @@ Status check_plan_file(const Options& options, const Programs& programs, const s
         return INTERNAL_ERROR;
     }
     run_to_end(execution, deadline);
-    return report(execution, steps, forms, executed, options.validated_plan, log, record);
+    return verdict(execution, executed);
 }
 
 }  // namespace confplan

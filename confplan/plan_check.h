@@ -12,10 +12,12 @@
 
 namespace confplan {
 
-// `derived`: the domain has derived predicates, so approxplan -c executes
-// the plan (see PortfolioOptions::derived). Returns SOLVED for a valid plan, PLAN_INVALID for a failing one, or the
-// status of what kept the check from a verdict.
+// `input`: the problem read; when its domain has derived predicates,
+// approxplan -c executes the plan (see PortfolioOptions::derived). Returns
+// SOLVED for a valid plan, PLAN_INVALID for a failing one (with the reason
+// found by confplan/failure_explanation.h), INPUT_ERROR for a plan file that
+// cannot be read, or the status of what kept the check from a verdict.
 Status check_plan_file(const Options& options, const Programs& programs, const std::string& scratch,
-                       const Log& log, bool derived, RunRecord& record);
+                       const Log& log, const PlanningInput& input, RunRecord& record);
 
 }  // namespace confplan

@@ -169,3 +169,44 @@ bool equality_holds(const Formula* atom)
 }
 
 }  // namespace pddl
+
+namespace pddl {
+
+std::size_t drop_repeated_alternatives(Formula* f)
+{
+    std::size_t dropped = 0;
+    std::vector<Formula*> todo{f};
+    while (!todo.empty()) {
+        Formula* node = todo.back();
+        todo.pop_back();
+        if (!node || (node->m_type != OP_AND && node->m_type != OP_OR && node->m_type != OP_NOT &&
+                      node->m_type != OP_ONEOF))
+            continue;
+        if (node->m_type == OP_ONEOF) {
+            // The alternatives, an or-chain whose innermost left is null, first alternative innermost.
+            std::vector<Formula*> links;
+            for (Formula* link = node->m_left; link && link->m_type == OP_OR; link = link->m_left)
+                links.push_back(link);
+            std::vector<const Formula*> kept;
+            for (auto link = links.rbegin(); link != links.rend(); ++link) {
+                const Formula* alternative = (*link)->m_right;
+                bool repeated = false;
+                for (const Formula* k : kept)
+                    repeated = repeated || same_formula(k, alternative);
+                if (!repeated) {
+                    kept.push_back(alternative);
+                    continue;
+                }
+                // Unlink: the next link out (or the oneof) takes this link's inner chain.
+                Formula* outer = link + 1 == links.rend() ? node : *(link + 1);
+                outer->m_left = (*link)->m_left;
+                ++dropped;
+            }
+        }
+        todo.push_back(node->m_left);
+        todo.push_back(node->m_right);
+    }
+    return dropped;
+}
+
+}  // namespace pddl

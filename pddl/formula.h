@@ -113,6 +113,11 @@ Formula* copy_formula(const Formula* from, FormulaPool& pool);
 // Pushes every negation met on each path one level into its operand and stops there.
 void negation_movein(Formula* f);
 
+// Leaves out, in every oneof within the and/or/not/oneof nodes of f, each
+// alternative that repeats an earlier one of the same oneof. Returns how
+// many were left out.
+std::size_t drop_repeated_alternatives(Formula* f);
+
 // Whether two trees have the same shape, kinds, variables, atoms and bindings.
 bool same_formula(const Formula* a, const Formula* b);
 

@@ -1,5 +1,6 @@
-// Entry of pddl2al: the input file as standard input, the parse, then the
-// translation, written only when all of it succeeded.
+// Entry of pddl2al: the semantic check of the input file, the file as
+// standard input, the parse, then the translation, written only when all of
+// it succeeded.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -9,7 +10,9 @@
 #include "common/options.h"
 #include "pddl2al/plan_to_pddl.h"
 #include "pddl/nondeterministic_effect.h"
+#include "pddl/pddl_text.h"
 #include "pddl/reader.h"
+#include "pddl/semantic_check.h"
 #include "pddl2al/translator.h"
 
 namespace {
@@ -102,6 +105,33 @@ void refuse_nondeterministic_effects(const pddl::Reader& reader)
     }
 }
 
+// The semantic check of the file (pddl/semantic_check.h): its messages on
+// standard error, and status 1 after an error. A file the check cannot take
+// apart (unbalanced, not a domain and a problem) is left to the parser.
+// Returns whether the input is typed.
+bool check_input(const char* prog_name, const char* path)
+{
+    pddl::PddlText text;
+    pddl::InputError error;
+    if (!text.append_file(path, error)) {
+        if (error.where != path)
+            return false;
+        std::cerr << prog_name << ": ERROR: " << error.where << ": " << error.message << std::endl;
+        std::exit(common::EXIT_INPUT_ERROR);
+    }
+    std::size_t domain = 0;
+    std::size_t problem = 0;
+    if (!pddl::find_definitions(text, domain, problem))
+        return false;
+    pddl::SemanticCheck check(text, domain, problem);
+    check.run();
+    for (const pddl::Diagnostic& d : check.diagnostics())
+        std::cerr << d.text() << std::endl;
+    if (check.error_count() > 0)
+        std::exit(common::EXIT_INPUT_ERROR);
+    return check.declarations().m_typed;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -120,11 +150,22 @@ int main(int argc, char* argv[])
     if (std::freopen(input, "r", stdin) == nullptr)
         common::fail_cannot_open(argv[0], input);
 
+    const bool typed = check_input(argv[0], input);
+
     // Standard output carries the translation and nothing else.
     pddl::Reader reader;
     reader.m_nondeterministic_effects = true;
     reader.read(stdin, std::cerr);
     refuse_nondeterministic_effects(reader);
+    // A domain that declares types is read typed, :typing or not; a oneof
+    // keeps each of its alternatives once, as the check warned.
+    pddl::Requirements& requirements = reader.m_domain.m_requirements;
+    if (typed && !requirements.m_has_typing && !requirements.m_has_adl) {
+        requirements.m_has_typing = true;
+        if (settings.verbose)
+            std::cerr << "Note: the domain declares types without :typing; it is read typed." << std::endl;
+    }
+    pddl::drop_repeated_alternatives(reader.m_init_formula);
     const std::string text =
         al::Translator(reader, settings.full_grounding, settings.verbose ? &std::cerr : nullptr,
                        settings.merge_complements).translate();

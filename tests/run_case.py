@@ -5,6 +5,7 @@ A case is a folder:
   args              the command line after the program name, in shell words
                     (the program runs as word 0 under its plain name)
   prepare.sh        optional; run with bash in the work folder before the program
+  stdin             optional; the program's standard input (otherwise empty)
   ulimit            optional; an address-space limit in KiB (as "ulimit -v" takes
                     it) under which the program runs. Such a case is skipped
                     (status 77) when CASE_SANITIZED=1: the sanitizers reserve
@@ -107,8 +108,10 @@ def main():
         if os.path.exists(os.path.join(case, "prepare.sh")):
             subprocess.run(["bash", "prepare.sh"], cwd=work, check=True)
 
-        proc = subprocess.run(command, executable=executable, cwd=work,
-                              stdin=subprocess.DEVNULL, capture_output=True, timeout=TIMEOUT)
+        stdin_path = os.path.join(case, "stdin")
+        with open(stdin_path if os.path.exists(stdin_path) else os.devnull, "rb") as stdin:
+            proc = subprocess.run(command, executable=executable, cwd=work,
+                                  stdin=stdin, capture_output=True, timeout=TIMEOUT)
         actual = {
             "expected.stdout": proc.stdout,
             "expected.stderr": proc.stderr,

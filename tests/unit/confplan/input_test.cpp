@@ -60,8 +60,8 @@ TEST(PlanningInput, RefusedConstructsAndMalformedFilesNameTheirLine)
         {"(define (problem x)\n(:init (p))", confplan::INPUT_ERROR, "1", "\"(\" is never closed"},
         {"(define (problem x)\n(:init (p)))\n)", confplan::INPUT_ERROR, "3", "unbalanced \")\""},
         {"(define (problem x)\n(:init (p)))", confplan::INPUT_ERROR, "1", "the problem has no :goal"},
-        {"(define (problem x)\n(:goal (p))\n(:situation s))", confplan::INPUT_ERROR, "3",
-         "unexpected problem section :situation"},
+        {"(define (problem x)\n(:goal (p))\n(:situation s))", confplan::INPUT_ERROR, "3:2",
+         "unknown problem section :situation"},
     };
     const std::string domain = write_temp("domain.pddl", DOMAIN);
     for (const Case& c : cases) {

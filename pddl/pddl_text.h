@@ -1,40 +1,51 @@
-// PDDL text as a flat list of tokens: parentheses and atoms, each with the file
-// and line it came from, atoms lower-cased (PDDL is case-insensitive) and
+// PDDL text as a flat list of tokens: parentheses and atoms, each with the file,
+// line and column it came from, atoms lower-cased (PDDL is case-insensitive) and
 // comments dropped. Every parenthesis knows its partner, so lists are walked
-// without recursion however deeply a file nests.
+// without recursion however deeply a file nests. The semantic check and the
+// front door's rewrite both read this form, so their messages name the places
+// the user wrote.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
-namespace confplan {
+namespace pddl {
 
 struct Token {
     enum Kind { OPEN, CLOSE, ATOM };
     Kind kind = ATOM;
     int file = 0;             // index into PddlText::m_files
     int line = 0;             // from 1
+    int column = 0;           // from 1, in bytes
     std::size_t partner = 0;  // OPEN: its CLOSE; CLOSE: its OPEN
     std::string text;         // ATOM only
 };
 
-// An input error at a place of the input, as "FILE:LINE: error: MESSAGE".
+// An input error at a place of the input, as "WHERE: error: MESSAGE".
 struct InputError {
-    std::string where;  // "FILE:LINE"
+    std::string where;  // "FILE", "FILE:LINE" or "FILE:LINE:COLUMN"
     std::string message;
 };
 
+// The name under which standard input ("-") is reported.
+inline constexpr const char* STANDARD_INPUT_NAME = "<stdin>";
+
 class PddlText {
 public:
-    // Appends the tokens of a whole file. False, with the error set, when the
-    // file cannot be read or its parentheses do not balance.
+    // Appends the tokens of a whole file ("-": standard input, once). False,
+    // with the error set, when the file is missing, a directory, unreadable or
+    // binary, or its parentheses do not balance.
     bool append_file(const std::string& path, InputError& error);
+    // Appends the tokens of text read from elsewhere, under the name `name`.
+    bool append_text(const std::string& name, const std::string& text, InputError& error);
 
     const Token& operator[](std::size_t i) const { return m_tokens[i]; }
     std::size_t size() const { return m_tokens.size(); }
+    std::size_t file_count() const { return m_files.size(); }
     const std::string& file_name(int file) const { return m_files[static_cast<std::size_t>(file)]; }
-    std::string where(std::size_t i) const;  // "FILE:LINE" of token i
+    std::string where(std::size_t i) const;         // "FILE:LINE" of token i
+    std::string where_column(std::size_t i) const;  // "FILE:LINE:COLUMN" of token i
 
     // The items of the list that opens at `open`: the index of each item's
     // first token, in order.
@@ -43,15 +54,20 @@ public:
     std::size_t after(std::size_t i) const { return m_tokens[i].kind == Token::OPEN ? m_tokens[i].partner + 1 : i + 1; }
     // Whether token i is the atom `word`.
     bool is(std::size_t i, const char* word) const { return i < size() && m_tokens[i].kind == Token::ATOM && m_tokens[i].text == word; }
+    bool is_atom(std::size_t i) const { return i < size() && m_tokens[i].kind == Token::ATOM; }
+    bool is_open(std::size_t i) const { return i < size() && m_tokens[i].kind == Token::OPEN; }
     // The head atom of the list opening at i ("" when it has none).
     const std::string& head(std::size_t i) const;
+    // The item that starts at i as it reads once lower-cased: "(armed p1)".
+    std::string item_text(std::size_t i) const;
     // Whether some atom was written with upper-case letters.
     bool had_upper_case() const { return m_upper_case; }
 
 private:
     bool m_upper_case = false;
+    bool m_read_standard_input = false;
     std::vector<std::string> m_files;
     std::vector<Token> m_tokens;
 };
 
-}  // namespace confplan
+}  // namespace pddl

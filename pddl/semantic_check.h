@@ -1,0 +1,85 @@
+// The semantic check of a PDDL domain and problem, made on their tokens
+// before any reader grounds them: every name used is declared (predicate,
+// type, object, constant, variable), every atom has its predicate's arity and
+// arguments of its types, nothing is declared twice, every section and
+// keyword is one PDDL knows (a misspelling is named with its likely meaning),
+// the problem's (:domain ...) names the domain (a warning otherwise), and the
+// initial state admits at least one state (pddl/initial_state_check.h).
+//
+// Messages name the user's file, line and column and the names as written
+// (lower-cased), never ground names. Structure the grammar would refuse
+// anyway (an atom where a formula belongs) is left to the parser, whose
+// message names the symbol.
+#pragma once
+
+#include <cstddef>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "pddl/declarations.h"
+#include "pddl/pddl_text.h"
+
+namespace pddl {
+
+// Finds (define (domain NAME) ...) and (define (problem NAME) ...) among the
+// top-level lists of text: the OPEN token of each. False when either is
+// missing or malformed (the caller's parse reports that).
+bool find_definitions(const PddlText& text, std::size_t& domain, std::size_t& problem);
+
+class SemanticCheck {
+public:
+    // domain and problem: the OPEN tokens of the two definitions in text.
+    SemanticCheck(const PddlText& text, std::size_t domain, std::size_t problem);
+
+    // Runs the check once; diagnostics() then holds its errors and warnings,
+    // in the order of the text within each kind of check.
+    void run();
+
+    const std::vector<Diagnostic>& diagnostics() const { return m_diagnostics; }
+    std::size_t error_count() const { return m_errors; }
+    const Declarations& declarations() const { return m_names; }
+    // Tokens of the :init items to leave out: alternatives of a oneof that
+    // repeat an earlier alternative of the same oneof.
+    const std::vector<std::size_t>& repeated_alternatives() const { return m_repeated; }
+
+    // Why words ("dunk" "p0" "b0" "t0") are not an action of the problem:
+    // an unknown schema or object, a wrong number of objects, an object of
+    // the wrong type. Empty when they are one.
+    std::string check_action(const std::vector<std::string>& words) const;
+
+private:
+    enum class Place { DOMAIN, PROBLEM };
+    using Scope = std::vector<TypedName>;
+
+    void error(std::size_t token, std::string message);
+    void warning(std::size_t token, std::string message);
+    void declare_domain();
+    void declare_domain_section(std::size_t section);
+    void declare_problem();
+    void declare_action(std::size_t action);
+    void declare_typed(std::size_t list, std::map<std::string, TypedName>& into, const char* kind);
+    void check_types_used(const std::vector<std::size_t>& type_tokens);
+    void check_duplicate_parameters(const Scope& scope, const char* kind);
+    void check_uses();
+    void check_action_body(std::size_t action);
+    void check_derived(std::size_t derived);
+    void check_formula(std::size_t i, Scope& scope, Place place, int depth);
+    void check_atom(std::size_t i, const Scope& scope, Place place);
+    void check_argument(std::size_t arg, std::size_t position, const std::string& predicate,
+                        const TypedName& parameter, const Scope& scope, Place place);
+    // Whether an undefined name is met for the first time: it is named once.
+    bool first_undefined(const std::string& kind, const std::string& name);
+    void unknown_keyword(std::size_t token, const char* where, const std::vector<std::string>& known);
+
+    const PddlText& m_text;
+    std::size_t m_domain;
+    std::size_t m_problem;
+    Declarations m_names;
+    std::vector<Diagnostic> m_diagnostics;
+    std::size_t m_errors = 0;
+    std::vector<std::size_t> m_repeated;
+    std::set<std::string> m_undefined;  // "type NAME", ... already reported
+};
+
+}  // namespace pddl
