@@ -71,6 +71,10 @@ void write_usage(const char* prog_name)
               << "     also trying the successors of helpful actions first. ff\n"
               << "     prints the numbers of heuristic evaluations, expansions\n"
               << "     and preferred expansions after the run.\n"
+              << "  --result-status\n"
+              << "     End a search with a status that tells how it ended: 0 a\n"
+              << "     plan was found; 4 no plan, every belief state the search\n"
+              << "     can reach was met. Without this option both end with 0.\n"
               << "  -h, --help\n"
               << "     Print this text.\n"
               << "Standard output is written line by line; when memory runs out\n"
@@ -126,6 +130,9 @@ approx::RunOptions read_options(int argc, char* argv[])
             collecting = true;
             plan_given = true;
         }
+        else if (!collecting && word == "--result-status") {
+            options.m_result_status = true;
+        }
         else if (collecting) {
             options.m_plan.push_back(word);
         }
@@ -164,6 +171,6 @@ int main(int argc, char* argv[])
 
     const pddl::GroundProblem problem = pddl::Grounder(reader, std::cout).grounding();
     approx::Planner planner(problem, options);
-    planner.main();
-    return common::EXIT_OK;
+    const bool found = planner.main();
+    return options.m_result_status && !found ? common::EXIT_NO_PLAN : common::EXIT_OK;
 }

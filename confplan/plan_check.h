@@ -1,21 +1,23 @@
 // confplan --validate: the plan of a plan file, written by any planner,
-// checked under the exact conformant reading; the verdict on standard output.
+// checked under the exact conformant reading on the validation ladder
+// (ladder.h); the verdict on standard output.
 #pragma once
 
 #include <string>
 
-#include "confplan/input.h"
 #include "confplan/method.h"
 #include "confplan/options.h"
+#include "confplan/process.h"
 #include "confplan/report.h"
 #include "confplan/status.h"
 
 namespace confplan {
 
-// `derived`: the domain has derived predicates, so approxplan -c executes
-// the plan (see PortfolioOptions::derived). Returns SOLVED for a valid plan, PLAN_INVALID for a failing one, or the
-// status of what kept the check from a verdict.
+// `derived`: the domain has derived predicates, so only approxplan -c
+// executes the plan (see PortfolioOptions::derived). Returns SOLVED for a
+// valid plan, PLAN_INVALID for a failing one, or the status of what kept the
+// check from a verdict.
 Status check_plan_file(const Options& options, const Programs& programs, const std::string& scratch,
-                       const Log& log, bool derived, RunRecord& record);
+                       const Log& log, bool derived, RunRecord& record, ProcessRunner& runner);
 
 }  // namespace confplan

@@ -63,8 +63,8 @@ bool RunRecord::write_json(const std::string& path) const
     out << ",\n  \"ground_actions\": " << (actions < 0 ? "null" : std::to_string(actions));
     out << ",\n  \"methods\": [";
     for (std::size_t k = 0; k < methods.size(); ++k) {
-        const MethodRecord& m = methods[k];
-        out << (k ? "," : "") << "\n    {\"method\": " << quoted(method_name(m.method))
+        const MethodResult& m = methods[k];
+        out << (k ? "," : "") << "\n    {\"method\": " << quoted(m.method)
             << ", \"outcome\": " << quoted(outcome_name(m.outcome)) << ", \"time_s\": " << number(m.seconds)
             << ", \"peak_mib\": " << number(m.peak_mib);
         if (!m.message.empty())

@@ -127,6 +127,11 @@ common::OptionTable option_table(dnf::Planner& planner)
                 "initial uncertainty. It scales past belief states that\n"
                 "multiply out, and its plans are conformant, but it is not\n"
                 "complete: ending without a plan proves nothing.");
+    table.flag({"--result-status"}, [&planner] { planner.set_result_status(true); return true; },
+               "End a search with a status that tells how it ended: 0 a\n"
+               "plan was found; 4 no plan, every belief state the search\n"
+               "can reach was met; 5 no plan from the tag search, which is\n"
+               "not complete. Without this option all three end with 0.");
     // Only as the one word after the domain file, which main() reads first.
     table.flag({"-h", "--help"}, [] { return false; }, "Print this text.");
     return table;
@@ -171,5 +176,5 @@ int main(int argc, char** argv)
     dnf::timer.end(dnf::READ_SLOT);
 
     planner.main();
-    return common::EXIT_OK;
+    return planner.exit_status();
 }

@@ -40,11 +40,11 @@ bool Planner::main()
 
     if (tags) {
         m_timer->start(SEARCH_SLOT);
-        search_tags();
+        m_search_status = search_tags() ? common::EXIT_OK : common::EXIT_SEARCH_GAVE_UP;
         m_timer->end(SEARCH_SLOT);
     } else if (m_task == common::SEARCH) {
         m_timer->start(SEARCH_SLOT);
-        search();
+        m_search_status = search() ? common::EXIT_OK : common::EXIT_NO_PLAN;
         m_timer->end(SEARCH_SLOT);
     } else {
         if (!m_executed_plan_file.empty())
@@ -56,6 +56,8 @@ bool Planner::main()
     print_statistics();
     return true;
 }
+
+int Planner::exit_status() const { return m_result_status ? m_search_status : common::EXIT_OK; }
 
 bool Planner::build_init()
 {

@@ -67,11 +67,16 @@ public:
     // An execution checks the plan condition by condition (parts_check.h),
     // without belief states; it prints what a brief execution prints.
     void set_by_parts(bool by_parts) { m_by_parts = by_parts; }
+    // The exit status tells how a search ended (exit_status()).
+    void set_result_status(bool result_status) { m_result_status = result_status; }
 
     // Builds the problem, then searches or executes, then prints statistics.
     bool main();
     // Phase times and table sizes.
     void print_statistics() const;
+    // The run's exit status after main: EXIT_OK, or with set_result_status
+    // and a search that found no plan, EXIT_NO_PLAN or EXIT_SEARCH_GAVE_UP.
+    int exit_status() const;
 
 private:
     // The initial belief state from the DNF of the initial formula.
@@ -109,6 +114,8 @@ private:
     std::string m_executed_plan_file;
     bool m_brief = false;
     bool m_by_parts = false;
+    bool m_result_status = false;
+    int m_search_status = 0;  // how the search ended, as exit_status() tells it
     const Reader* m_reader;
     Timer* m_timer;
     Domain m_domain;
