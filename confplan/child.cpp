@@ -21,6 +21,7 @@ namespace confplan {
 namespace {
 
 volatile std::sig_atomic_t g_stop_signal = 0;
+bool g_output_failed = false;
 
 void on_stop_signal(int sig) { g_stop_signal = sig; }
 
@@ -218,9 +219,13 @@ void install_stop_handlers()
     signal(SIGPIPE, SIG_IGN);
 }
 
-bool stop_requested() { return g_stop_signal != 0; }
+bool stop_requested() { return g_stop_signal != 0 || g_output_failed; }
 
 int stop_signal() { return g_stop_signal; }
+
+void note_output_failure() { g_output_failed = true; }
+
+bool output_failed() { return g_output_failed; }
 
 StopSignalsHeld::StopSignalsHeld()
 {

@@ -67,8 +67,14 @@ void wait_for_child(double seconds);
 // stop_requested() tells whether one came. SIGPIPE is ignored: a closed
 // output is a failed write, reported as such.
 void install_stop_handlers();
+// Whether a stop signal came or an output failed.
 bool stop_requested();
+// The stop signal that came; 0 for none.
 int stop_signal();
+// A write to standard output or error failed (its reader is gone, say): the
+// run stops as after a signal, and ends with an output error.
+void note_output_failure();
+bool output_failed();
 
 // Holds off the stop signals while the run sets up what a stop must undo
 // (the scratch folder, the handlers); one that comes meanwhile is taken

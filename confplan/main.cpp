@@ -54,12 +54,16 @@ Status fail(const Log& log, RunRecord& record, Status status, const std::string&
 
 // What can be known before the search: the plan and the record can be
 // written where asked, and each planner gets the memory to start.
-Status check_before_search(const Options& options, const Log& log, RunRecord& record)
+Status check_before_search(Options& options, const Log& log, RunRecord& record)
 {
     std::string reason;
-    for (const std::string* path : {&options.plan_file, &options.json_file})
-        if (!path->empty() && !check_writable(*path, reason))
-            return fail(log, record, OUTPUT_ERROR, *path + ": cannot be written (" + reason + ")");
+    for (std::string* path : {&options.plan_file, &options.json_file}) {
+        if (!path->empty() && !check_writable(*path, reason)) {
+            const Status status = fail(log, record, OUTPUT_ERROR, *path + ": cannot be written (" + reason + ")");
+            path->clear();  // not tried again at the end
+            return status;
+        }
+    }
     if (options.print_input)
         return SOLVED;
     const std::size_t sharing = options.validated_plan.empty() ? std::min<std::size_t>(options.jobs, options.methods.size()) : 1;
@@ -177,9 +181,11 @@ int main(int argc, char* argv[])
     }
     const Status status = stop_requested() ? SIGNALLED : run(options, programs, input, scratch.path(), log, record);
     scratch.remove();
-    if (stop_requested()) {
+    if (stop_signal() != 0) {
         log.error("stopped by signal " + std::to_string(stop_signal()));
         return SIGNALLED + stop_signal();
     }
+    if (output_failed())
+        return finish(options, log, record, fail(log, record, OUTPUT_ERROR, "the log cannot be written"), started);
     return finish(options, log, record, status, started);
 }

@@ -17,8 +17,9 @@ void hold_standard_descriptors()
     for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
         if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF)
             continue;
-        // Read-only on purpose: writes to a closed output keep failing.
-        const int held = open("/dev/null", O_RDONLY);
+        // Standard output read-only, so that its writes fail: a plan must not
+        // be lost unnoticed. The log goes nowhere, as asked.
+        const int held = open("/dev/null", fd == STDERR_FILENO ? O_WRONLY : O_RDONLY);
         if (held >= 0 && held != fd) {
             dup2(held, fd);
             close(held);

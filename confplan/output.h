@@ -11,8 +11,9 @@
 namespace confplan {
 
 // Opens /dev/null on any of the standard descriptors that is closed, so that
-// no file the run opens takes its number (a closed standard output must fail
-// its writes, not fill a child's file). Call first.
+// no file the run opens takes its number: a closed standard output must fail
+// its writes, not fill a child's file; a closed standard error drops the
+// log. Call first.
 void hold_standard_descriptors();
 
 // Whether a file can be written at `path`: an existing file that is not a

@@ -406,8 +406,11 @@ void Portfolio::report_progress()
         const Process* child = translating ? m_translator.get() : active(r) ? r.child.get() : nullptr;
         if (!child)
             continue;
-        const double mib = child->memory_mib();
-        r.peak_mib = std::max(r.peak_mib, mib);
+        // A process that is ending has no resident size to read: its last
+        // reading stands in.
+        const double now_mib = child->memory_mib();
+        r.peak_mib = std::max(r.peak_mib, now_mib);
+        const double mib = now_mib > 0 ? now_mib : r.peak_mib;
         const char* doing = r.stage == Stage::SEARCHING ? "searching" : r.stage == Stage::VALIDATING ? "validating"
                                                                                                       : "translating";
         m_log.info(std::string(r.method->name) + ": " + doing + ", " + seconds_text(t - r.started) + " s, " +

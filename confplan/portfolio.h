@@ -130,6 +130,6 @@ constexpr double PROGRESS_INTERVAL = 10.0;
 
 // The smallest address space, in MiB, in which a planner starts (its
 // program and libraries mapped, its tables begun).
-constexpr std::size_t SMALLEST_CHILD_MIB = 16;
+constexpr std::size_t SMALLEST_CHILD_MIB = 8;
 
 }  // namespace confplan

@@ -5,6 +5,8 @@
 #include <iostream>
 #include <sstream>
 
+#include "confplan/child.h"
+
 namespace confplan {
 
 namespace {
@@ -36,13 +38,28 @@ std::string number(double value)
 
 }  // namespace
 
+namespace {
+
+// A log line; a line that cannot be written (the reader of standard error
+// is gone) stops the run.
+void write_line(const std::string& text)
+{
+    std::cerr << "confplan: " << text << std::endl;
+    if (!std::cerr) {
+        std::cerr.clear();
+        note_output_failure();
+    }
+}
+
+}  // namespace
+
 void Log::info(const std::string& text) const
 {
     if (!m_quiet)
-        std::cerr << "confplan: " << text << std::endl;
+        write_line(text);
 }
 
-void Log::error(const std::string& text) const { std::cerr << "confplan: " << text << std::endl; }
+void Log::error(const std::string& text) const { write_line(text); }
 
 std::string seconds_text(double seconds)
 {

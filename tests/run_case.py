@@ -5,6 +5,11 @@ A case is a folder:
   args              the command line after the program name, in shell words
                     (the program runs as word 0 under its plain name)
   prepare.sh        optional; run with bash in the work folder before the program
+  run.sh            optional; run with bash in the work folder in place of the
+                    program, with the program's path as $1 and the words of
+                    args after it; what it prints and its status are compared
+                    as the program's. CASE_SOURCE names the case folder, so
+                    that it can source files beside it.
   ulimit            optional; an address-space limit in KiB (as "ulimit -v" takes
                     it) under which the program runs. Such a case is skipped
                     (status 77) when CASE_SANITIZED=1: the sanitizers reserve
@@ -21,7 +26,8 @@ A case is a folder:
                     program writes in the work folder ("<file not written>"
                     when it must not exist)
 Every other file of the folder is copied into a fresh temporary work folder,
-which is the program's working directory.
+which is the program's working directory. TMPDIR is a fresh folder of its own,
+which must be empty after the run: no program may leave temporary files.
 
 Bytes are compared exactly, except for what differs from run to run: the
 build date of the banner, the seconds and percentages of timing lines, and
@@ -94,7 +100,11 @@ def main():
                    limit, name, program] + words
         executable = "/bin/bash"
 
-    with tempfile.TemporaryDirectory(prefix=f"{name}-case-") as work:
+    if os.path.exists(os.path.join(case, "run.sh")):
+        command, executable = ["bash", "run.sh", program] + words, "/bin/bash"
+
+    with tempfile.TemporaryDirectory(prefix=f"{name}-case-") as work, \
+            tempfile.TemporaryDirectory(prefix=f"{name}-tmp-") as tmp:
         for entry in os.listdir(case):
             if entry in EXPECTED or entry in ("args", "ulimit", "unsanitized_only") or entry.startswith(FILE_PREFIX):
                 continue
@@ -106,8 +116,10 @@ def main():
         if os.path.exists(os.path.join(case, "prepare.sh")):
             subprocess.run(["bash", "prepare.sh"], cwd=work, check=True)
 
-        proc = subprocess.run(command, executable=executable, cwd=work,
+        env = dict(os.environ, TMPDIR=tmp, CASE_SOURCE=case)
+        proc = subprocess.run(command, executable=executable, cwd=work, env=env,
                               stdin=subprocess.DEVNULL, capture_output=True, timeout=TIMEOUT)
+        left = sorted(os.listdir(tmp))
         actual = {
             "expected.stdout": proc.stdout,
             "expected.stderr": proc.stderr,
@@ -144,6 +156,9 @@ def main():
             sys.stdout.write(f"MISMATCH in {key[len('expected.'):]}\n")
             show("expected", want)
             show("actual", got)
+    if left:
+        failed = True
+        sys.stdout.write(f"left in TMPDIR: {' '.join(left)}\n")
     if proc.returncode < 0 or b"Sanitizer" in proc.stderr:
         failed = True
         sys.stdout.write(f"program died (status {proc.returncode})\n")
