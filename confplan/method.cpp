@@ -6,6 +6,8 @@
 
 namespace confplan {
 
+const char* program_name(Program program) { return program == Program::DNFPLAN ? "dnfplan" : "approxplan"; }
+
 const std::vector<Method>& methods()
 {
     using enum Input;

@@ -36,6 +36,9 @@ struct Method {
     std::vector<std::string_view> arguments;
 };
 
+// "dnfplan" or "approxplan".
+const char* program_name(Program program);
+
 // Every method, in the order of the default schedule.
 const std::vector<Method>& methods();
 

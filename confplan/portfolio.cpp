@@ -12,28 +12,6 @@
 
 namespace confplan {
 
-namespace {
-
-std::string mib_text(double mib)
-{
-    return std::to_string(static_cast<long>(std::lround(mib))) + " MiB";
-}
-
-// The set-up phrase of a start line: "(time limit 12.00 s, memory limit 512 MiB)".
-std::string limits_text(double seconds, std::size_t mib)
-{
-    std::string text;
-    if (std::isfinite(seconds))
-        text = "time limit " + seconds_text(seconds) + " s";
-    if (mib > 0)
-        text += (text.empty() ? "" : ", ") + std::string("memory limit ") + std::to_string(mib) + " MiB";
-    return text.empty() ? text : " (" + text + ")";
-}
-
-const char* program_name(Program program) { return program == Program::DNFPLAN ? "dnfplan" : "approxplan"; }
-
-}  // namespace
-
 Portfolio::Portfolio(const PortfolioOptions& options, const Programs& programs, const std::string& scratch,
                      const Log& log, RunRecord& record, ProcessRunner& runner)
     : m_options(options), m_programs(programs), m_scratch(scratch), m_problem(scratch + "/problem.pddl"),

@@ -1,5 +1,6 @@
 #include "confplan/report.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -60,6 +61,21 @@ void Log::info(const std::string& text) const
 }
 
 void Log::error(const std::string& text) const { write_line(text); }
+
+std::string mib_text(double mib)
+{
+    return std::to_string(static_cast<long>(std::lround(mib))) + " MiB";
+}
+
+std::string limits_text(double seconds, std::size_t mib)
+{
+    std::string text;
+    if (std::isfinite(seconds))
+        text = "time limit " + seconds_text(seconds) + " s";
+    if (mib > 0)
+        text += (text.empty() ? "" : ", ") + std::string("memory limit ") + std::to_string(mib) + " MiB";
+    return text.empty() ? text : " (" + text + ")";
+}
 
 std::string seconds_text(double seconds)
 {

@@ -50,5 +50,10 @@ struct RunRecord {
 
 // "1.23" with two decimals.
 std::string seconds_text(double seconds);
+// "559 MiB", rounded.
+std::string mib_text(double mib);
+// The set-up phrase of a start line: " (time limit 12.00 s, memory limit
+// 512 MiB)"; empty without limits (infinite seconds, 0 MiB).
+std::string limits_text(double seconds, std::size_t mib);
 
 }  // namespace confplan

@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "common/exit_status.h"
+#include "confplan/child.h"
 #include "fake_runner.h"
 
 namespace {
@@ -59,7 +60,7 @@ protected:
 
     // Runs the named methods on the runner; the status, with the record filled.
     confplan::Status run(FakeRunner& runner, const std::vector<std::string>& names, unsigned jobs,
-                         double time_limit = 0, std::size_t memory_limit = 0)
+                         double time_limit = 0, std::size_t memory_limit = 0, bool quiet = true)
     {
         confplan::PortfolioOptions options;
         for (const std::string& name : names)
@@ -68,7 +69,7 @@ protected:
         options.time_limit = time_limit;
         options.memory_limit = memory_limit;
         const confplan::Programs programs{"/bin/approxplan", "/bin/dnfplan", "/bin/pddl2al"};
-        const confplan::Log log(true);
+        const confplan::Log log(quiet);
         confplan::Portfolio portfolio(options, programs, m_scratch, log, m_record, runner);
         return portfolio.run();
     }
@@ -178,6 +179,35 @@ TEST_F(PortfolioTest, AFailedTranslationEndsItsMethodsAndTheRestValidateWithoutI
     const Started& check = runner.started().back();
     EXPECT_EQ(check.program, "approxplan");
     EXPECT_TRUE(check.has("-c"));
+}
+
+TEST_F(PortfolioTest, TheProgressLineShowsTheMemoryOfTheRunningChild)
+{
+    FakeRunner runner([](const Started& s) -> Script {
+        if (s.program == "pddl2al")
+            return {1, 0, 0, TRANSLATION, "", {}};
+        return validating(s) ? execution(s, true) : plan_after(15, s);
+    });
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run(runner, {"approx-ph"}, 1, 0, 0, false), confplan::SOLVED);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("confplan: approx-ph: searching, 10.00 s, 5 MiB\n"), std::string::npos) << log;
+}
+
+TEST(Child, ReadsTheResidentMemoryOfARunningChild)
+{
+    std::string error;
+    const std::string dir = std::filesystem::temp_directory_path().string();
+    const std::unique_ptr<confplan::Child> child =
+        confplan::Child::start("/bin/sleep", {"5"}, dir, "child-test", {}, error);
+    ASSERT_TRUE(child) << error;
+    EXPECT_GT(child->memory_mib(), 0);
+    child->kill(false);
+    while (!child->reap())
+        confplan::wait_for_child(0.01);
+    EXPECT_EQ(child->signal(), SIGKILL);
+    std::filesystem::remove(child->stdout_path());
+    std::filesystem::remove(child->stderr_path());
 }
 
 TEST_F(PortfolioTest, HowTheSearchEndedMakesTheStatus)
