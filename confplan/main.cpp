@@ -3,6 +3,7 @@
 // planners, then either the portfolio or the check of a given plan; the
 // plan, the record and the exit status.
 #include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <iostream>
 #include <thread>
@@ -66,15 +67,18 @@ Status check_before_search(Options& options, const Log& log, RunRecord& record)
     }
     if (options.print_input)
         return SOLVED;
-    const std::size_t sharing = options.validated_plan.empty() ? std::min<std::size_t>(options.jobs, options.methods.size()) : 1;
+    // The methods that may run at once share the limit; a plan check runs one.
+    const std::size_t sharing =
+        options.validated_plan.empty() ? std::min<std::size_t>(options.jobs, options.methods.size()) : 1;
     const std::size_t each = options.memory_limit / std::max<std::size_t>(sharing, 1);
-    if (options.memory_limit > 0 && each < SMALLEST_CHILD_MIB)
-        return fail(log, record, OUT_OF_MEMORY,
-                    "the memory limit of " + std::to_string(options.memory_limit) + " MiB is too small to start a planner (" +
-                        (sharing > 1 ? std::to_string(each) + " MiB for each of " + std::to_string(sharing) +
-                                           " methods at once; " : "") +
-                        "a planner needs at least " + std::to_string(SMALLEST_CHILD_MIB) + " MiB)");
-    return SOLVED;
+    if (options.memory_limit == 0 || each >= SMALLEST_CHILD_MIB)
+        return SOLVED;
+    const std::string shared =
+        sharing > 1 ? std::to_string(each) + " MiB for each of " + std::to_string(sharing) + " methods at once; " : "";
+    return fail(log, record, OUT_OF_MEMORY,
+                "the memory limit of " + std::to_string(options.memory_limit) +
+                    " MiB is too small to start a planner (" + shared + "a planner needs at least " +
+                    std::to_string(SMALLEST_CHILD_MIB) + " MiB)");
 }
 
 // The portfolio, then the plan: in the plan file first, then on standard output.
@@ -130,6 +134,7 @@ Status run(const Options& options, const Programs& programs, const PlanningInput
 int main(int argc, char* argv[])
 {
     hold_standard_descriptors();
+    std::signal(SIGPIPE, SIG_IGN);  // a closed output is a failed write, even for --help
     const double started = now();
     const char* prog = "confplan";
     Options options;
@@ -152,8 +157,10 @@ int main(int argc, char* argv[])
     record.inputs = options.inputs;
     Programs programs;
     std::string missing;
-    if (!options.print_input && !programs.find(missing))
-        return finish(options, log, record, fail(log, record, INTERNAL_ERROR, "cannot find " + missing + " beside confplan"), started);
+    if (!options.print_input && !programs.find(missing)) {
+        const Status status = fail(log, record, INTERNAL_ERROR, "cannot find " + missing + " beside confplan");
+        return finish(options, log, record, status, started);
+    }
 
     PlanningInput input;
     InputError input_error;
@@ -186,6 +193,7 @@ int main(int argc, char* argv[])
         return SIGNALLED + stop_signal();
     }
     if (output_failed())
-        return finish(options, log, record, fail(log, record, OUTPUT_ERROR, "the log cannot be written"), started);
+        return finish(options, log, record, fail(log, record, OUTPUT_ERROR, "the log cannot be written"),
+                      started);
     return finish(options, log, record, status, started);
 }
