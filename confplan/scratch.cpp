@@ -36,13 +36,22 @@ std::string start_time(const std::string& pid)
     return field;
 }
 
+// The process-id namespace of this process: process ids of another one (a
+// container sharing the folder) say nothing here.
+std::string pid_namespace()
+{
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/self/ns/pid", error).string();
+}
+
 // Whether the owner file of a scratch folder names a live process; a folder
-// without one (being made, or of another kind) counts as owned.
+// without one (being made, or of another kind) or of another namespace
+// counts as owned.
 bool owner_alive(const std::filesystem::path& folder)
 {
     std::ifstream in(folder / OWNER_FILE);
-    std::string pid, started;
-    if (!(in >> pid >> started))
+    std::string pid, started, space;
+    if (!(in >> pid >> started >> space) || space != pid_namespace())
         return true;
     return start_time(pid) == started;
 }
@@ -83,7 +92,7 @@ bool ScratchFolder::make(std::string& error)
     // owner file or none.
     const std::string pid = std::to_string(getpid());
     const std::string owner = m_path + "/" + OWNER_FILE;
-    std::ofstream(owner + ".new") << pid << " " << start_time(pid) << "\n";
+    std::ofstream(owner + ".new") << pid << " " << start_time(pid) << " " << pid_namespace() << "\n";
     if (std::rename((owner + ".new").c_str(), owner.c_str()) != 0) {
         error = "cannot write in the scratch directory " + m_path;
         return false;

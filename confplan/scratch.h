@@ -1,8 +1,8 @@
 // The run's scratch folder, $TMPDIR/confplan-XXXXXX (private to the user):
 // the rewritten problem, the translation and every child's files. It holds
-// an owner file with confplan's process id and start time, so that a later
-// run recognises a folder whose owner is gone (killed by SIGKILL, which
-// nothing can catch) and removes it.
+// an owner file with confplan's process id, its start time and its process-id
+// namespace, so that a later run recognises a folder whose owner is gone
+// (killed by SIGKILL, which nothing can catch) and removes it.
 #pragma once
 
 #include <string>

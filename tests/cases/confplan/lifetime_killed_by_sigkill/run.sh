@@ -18,7 +18,7 @@ echo "children running: $(running_children | wc -l)"
 echo "scratch folders after SIGKILL: $(ls "$TMPDIR" | wc -l)"
 owner="$TMPDIR/confplan-owned"
 mkdir "$owner"
-echo "$$ $(awk '{print $22}' /proc/$$/stat)" > "$owner/owner"
+echo "$$ $(awk '{print $22}' /proc/$$/stat) $(readlink /proc/self/ns/pid)" > "$owner/owner"
 bin/confplan domain.pddl problem.pddl --print-input --quiet > /dev/null
 echo "after the next run: $(ls "$TMPDIR")"
 rm -r "$owner"
