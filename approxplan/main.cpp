@@ -119,6 +119,14 @@ common::OptionTable option_table(approx::RunOptions& options)
                 "also trying the successors of helpful actions first. ff\n"
                 "prints the numbers of heuristic evaluations, expansions\n"
                 "and preferred expansions after the run.");
+    table.flag({"--result-status"},
+               [&options] {
+                   options.m_result_status = true;
+                   return true;
+               },
+               "End a search with a status that tells how it ended: 0 a\n"
+               "plan was found; 4 no plan, every belief state the search\n"
+               "can reach was met. Without this option both end with 0.");
     table.flag({"--nondeterministic"},
                [&options] {
                    options.m_nondeterministic = true;
@@ -175,6 +183,6 @@ int main(int argc, char* argv[])
 
     const pddl::GroundProblem problem = pddl::Grounder(reader, std::cout).grounding();
     approx::Planner planner(problem, options);
-    planner.main();
-    return common::EXIT_OK;
+    const bool found = planner.main();
+    return options.m_result_status && !found ? common::EXIT_NO_PLAN : common::EXIT_OK;
 }

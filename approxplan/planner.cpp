@@ -127,16 +127,17 @@ State* Planner::store(const LiteralBits& bits)
 
 // ---- The run
 
-void Planner::main()
+bool Planner::main()
 {
     if (m_options.m_task == common::SEARCH && m_options.m_search == SearchMethod::FF) {
         // The counts follow the output of the planner's own search.
-        search_ff(*this);
+        const bool found = search_ff(*this);
         std::fflush(stdout);
-        return;
+        return found;
     }
+    bool found = true;
     if (m_options.m_task == common::SEARCH) {
-        search();
+        found = search();
     } else {
         if (!m_options.m_executed_plan_file.empty())
             read_executed_plan_file();
@@ -144,6 +145,7 @@ void Planner::main()
     }
     std::printf("\n");
     std::fflush(stdout);
+    return found;
 }
 
 bool Planner::search()

@@ -48,6 +48,7 @@ struct RunOptions {
     std::string m_plan_file;           // --plan-file: where the plan found is written
     std::string m_executed_plan_file;  // --execute-plan: the plan file executed in place of -e
     SearchMethod m_search = SearchMethod::GREEDY;  // --search
+    bool m_result_status = false;  // --result-status: the exit status tells how a search ended
 };
 
 class Planner {
@@ -57,8 +58,9 @@ public:
     Planner(const Planner&) = delete;
     Planner& operator=(const Planner&) = delete;
 
-    // Searches for a plan or executes the given one, then writes the final line end.
-    void main();
+    // Searches for a plan or executes the given one, then writes the final
+    // line end. False when a search ended without a plan.
+    bool main();
 
     // The successor of p by a: a new belief state, owned by the planner.
     CState* next_cstate(const CState* p, const Action* a);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -9,26 +10,32 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace confplan {
 
 namespace {
 
 volatile std::sig_atomic_t g_stop_signal = 0;
+bool g_output_failed = false;
 
 void on_stop_signal(int sig) { g_stop_signal = sig; }
 
-sigset_t child_signal_set()
+constexpr int STOP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+
+sigset_t signal_set(bool stop_signals)
 {
     sigset_t set;
     sigemptyset(&set);
-    sigaddset(&set, SIGCHLD);
+    if (stop_signals)
+        for (int sig : STOP_SIGNALS)
+            sigaddset(&set, sig);
+    else
+        sigaddset(&set, SIGCHLD);
     return set;
 }
 
@@ -44,6 +51,27 @@ sigset_t child_signal_set()
     _exit(127);
 }
 
+// In the child: the limits, then the program.
+[[noreturn]] void exec_limited(const std::string& program, char* const* argv, const Limits& limits)
+{
+    if (limits.memory_mib > 0) {
+        const rlim_t bytes = static_cast<rlim_t>(limits.memory_mib) << 20;
+        const rlimit memory{bytes, bytes};
+        if (setrlimit(RLIMIT_AS, &memory) != 0)
+            child_fails("setrlimit");
+    }
+    if (limits.seconds > 0) {
+        // The parent ends the child at its deadline; the CPU limit is the
+        // backstop should the parent itself be stopped.
+        const rlim_t seconds = static_cast<rlim_t>(std::ceil(limits.seconds)) + 1;
+        const rlimit cpu{seconds, seconds + 1};
+        if (setrlimit(RLIMIT_CPU, &cpu) != 0)
+            child_fails("setrlimit");
+    }
+    execv(program.c_str(), argv);
+    child_fails(program.c_str());
+}
+
 }  // namespace
 
 double now()
@@ -52,19 +80,29 @@ double now()
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-Limits Limits::until(double deadline, std::size_t memory_mib)
+bool become_child_of(pid_t parent)
 {
-    Limits limits;
-    limits.seconds = std::isfinite(deadline) ? std::max(deadline - now(), 0.01) : 0;
-    limits.memory_mib = memory_mib;
-    return limits;
+    setpgid(0, 0);
+    // Asked before the check: a parent that dies after it is seen alive
+    // still takes the child with it.
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
+        return false;
+    signal(SIGPIPE, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    return true;
 }
 
-bool Child::start(const std::string& program, const std::vector<std::string>& args, const std::string& dir,
-                  const std::string& name, const Limits& limits, std::string& error)
+Child::Child(const std::string& dir, const std::string& name, pid_t pid)
+    : Process(dir, name, confplan::now()), m_pid(pid)
 {
-    m_stdout = dir + "/" + name + ".stdout";
-    m_stderr = dir + "/" + name + ".stderr";
+}
+
+std::unique_ptr<Child> Child::start(const std::string& program, const std::vector<std::string>& args,
+                                    const std::string& dir, const std::string& name, const Limits& limits,
+                                    std::string& error)
+{
     std::vector<std::string> words{program};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -72,113 +110,96 @@ bool Child::start(const std::string& program, const std::vector<std::string>& ar
         argv.push_back(word.data());
     argv.push_back(nullptr);
 
-    const int out = open(m_stdout.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    const int err = open(m_stderr.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const std::string out_path = dir + "/" + name + ".stdout";
+    const std::string err_path = dir + "/" + name + ".stderr";
+    const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (out < 0 || err < 0) {
         error = "cannot write in " + dir + ": " + std::strerror(errno);
         if (out >= 0)
             close(out);
         if (err >= 0)
             close(err);
-        return false;
+        return nullptr;
     }
-    m_started = now();
-    m_pid = fork();
-    if (m_pid == 0) {
-        setpgid(0, 0);
-        const sigset_t set = child_signal_set();
-        sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (!become_child_of(parent))
+            _exit(127);
         const int in = open("/dev/null", O_RDONLY);
         if (in < 0 || dup2(in, STDIN_FILENO) < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0)
             _exit(127);
         if (chdir(dir.c_str()) != 0)
             child_fails("chdir");
-        if (limits.memory_mib > 0) {
-            const rlim_t bytes = static_cast<rlim_t>(limits.memory_mib) << 20;
-            const rlimit memory{bytes, bytes};
-            if (setrlimit(RLIMIT_AS, &memory) != 0)
-                child_fails("setrlimit");
-        }
-        if (limits.seconds > 0) {
-            // The parent ends the child at its deadline; the CPU limit is the
-            // backstop should the parent itself be stopped.
-            const rlim_t seconds = static_cast<rlim_t>(std::ceil(limits.seconds)) + 1;
-            const rlimit cpu{seconds, seconds + 1};
-            if (setrlimit(RLIMIT_CPU, &cpu) != 0)
-                child_fails("setrlimit");
-        }
-        execv(program.c_str(), argv.data());
-        child_fails(program.c_str());
+        exec_limited(program, argv.data(), limits);
     }
     close(out);
     close(err);
-    if (m_pid < 0) {
+    if (pid < 0) {
         error = std::string("cannot start a process: ") + std::strerror(errno);
-        return false;
+        return nullptr;
     }
-    setpgid(m_pid, m_pid);  // also here, so that kill() works before the child runs
-    return true;
+    setpgid(pid, pid);  // also here, so that kill() works before the child runs
+    return std::unique_ptr<Child>(new Child(dir, name, pid));
 }
 
-void Child::kill(bool timed_out)
+void Child::end_now()
 {
-    if (!running())
-        return;
-    m_killed = true;
-    m_killed_for_time = timed_out;
     ::kill(-m_pid, SIGKILL);
     ::kill(m_pid, SIGKILL);
 }
 
 bool Child::reap()
 {
-    if (m_ended)
+    if (!running())
         return true;
-    if (m_pid <= 0)
-        return false;
     int status = 0;
     rusage usage{};
     const pid_t got = wait4(m_pid, &status, WNOHANG, &usage);
     if (got != m_pid)
         return false;
-    m_ended = true;
-    m_end = now();
-    m_peak_mib = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    if (WIFEXITED(status)) {
-        m_exit_code = WEXITSTATUS(status);
-    } else {
-        m_exit_code = -1;
-        m_signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    }
+    const double peak = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    if (WIFEXITED(status))
+        record_end(confplan::now(), WEXITSTATUS(status), 0, peak);
+    else
+        record_end(confplan::now(), -1, WIFSIGNALED(status) ? WTERMSIG(status) : 0, peak);
     return true;
 }
 
 double Child::memory_mib() const
 {
     if (!running())
-        return m_peak_mib;
+        return peak_mib();
     std::ifstream status("/proc/" + std::to_string(m_pid) + "/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            double kib = 0;
-            status >> kib;
-            return kib / 1024.0;
-        }
-        status.ignore(1 << 16, '\n');
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("VmRSS:"))
+            return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
     }
     return 0;
 }
 
+std::unique_ptr<Process> ChildRunner::start(const std::string& program, const std::vector<std::string>& args,
+                                            const std::string& dir, const std::string& name, const Limits& limits,
+                                            std::string& error)
+{
+    return Child::start(program, args, dir, name, limits, error);
+}
+
+void ChildRunner::wait(double seconds) { wait_for_child(seconds); }
+
+double ChildRunner::now() const { return confplan::now(); }
+
 void block_child_signals()
 {
-    const sigset_t set = child_signal_set();
+    const sigset_t set = signal_set(false);
     sigprocmask(SIG_BLOCK, &set, nullptr);
 }
 
 void wait_for_child(double seconds)
 {
-    const sigset_t set = child_signal_set();
+    const sigset_t set = signal_set(false);
     if (seconds < 0)
         seconds = 0;
     timespec timeout{};
@@ -191,14 +212,32 @@ void install_stop_handlers()
 {
     struct sigaction action {};
     action.sa_handler = on_stop_signal;
+    action.sa_flags = SA_RESTART;  // a wait for a child (never restarted) still wakes
     sigemptyset(&action.sa_mask);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP})
+    for (int sig : STOP_SIGNALS)
         sigaction(sig, &action, nullptr);
+    signal(SIGPIPE, SIG_IGN);
 }
 
-bool stop_requested() { return g_stop_signal != 0; }
+bool stop_requested() { return g_stop_signal != 0 || g_output_failed; }
 
 int stop_signal() { return g_stop_signal; }
+
+void note_output_failure() { g_output_failed = true; }
+
+bool output_failed() { return g_output_failed; }
+
+StopSignalsHeld::StopSignalsHeld()
+{
+    const sigset_t set = signal_set(true);
+    sigprocmask(SIG_BLOCK, &set, nullptr);
+}
+
+StopSignalsHeld::~StopSignalsHeld()
+{
+    const sigset_t set = signal_set(true);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
 
 std::string read_text(const std::string& path, std::size_t limit)
 {

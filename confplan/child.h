@@ -1,6 +1,10 @@
-// One program run as a child process: in a directory of its own, with its
-// standard output and error in files there, its own process group, and
-// resource limits (address space, CPU time) set in the child before exec.
+// Programs run as child processes of confplan: in a directory of their own,
+// with standard output and error in files there, in a process group of
+// their own, under resource limits (address space, CPU time) set in the
+// child before exec. A child dies with confplan, however confplan ends: it
+// asks the kernel for SIGKILL at its parent's death, and checks that the
+// parent was still there when it asked.
+//
 // The parent blocks SIGCHLD (block_child_signals) and waits with
 // wait_for_child, which wakes as soon as any child ends.
 #pragma once
@@ -8,66 +12,50 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "confplan/process.h"
 
 namespace confplan {
 
 // Seconds on a monotonic clock.
 double now();
 
-struct Limits {
-    double seconds = 0;        // CPU-time limit; 0: none
-    std::size_t memory_mib = 0;  // address-space limit; 0: none
-
-    // The limits of a child that must end by `deadline` (on now()'s clock,
-    // infinite for none); a deadline already past still limits.
-    static Limits until(double deadline, std::size_t memory_mib);
-};
-
-class Child {
+class Child : public Process {
 public:
-    // Starts `program` with `args` (after its name) in `dir`; standard input
-    // is /dev/null, standard output and error go to dir/NAME.stdout and
-    // dir/NAME.stderr. False, with `error` set, when it cannot be started.
-    bool start(const std::string& program, const std::vector<std::string>& args, const std::string& dir,
-               const std::string& name, const Limits& limits, std::string& error);
+    // Starts the program as ProcessRunner::start says; null, with `error`
+    // set, when it cannot be started.
+    static std::unique_ptr<Child> start(const std::string& program, const std::vector<std::string>& args,
+                                        const std::string& dir, const std::string& name, const Limits& limits,
+                                        std::string& error);
 
-    // Ends the child's process group at once; `timed_out` records why.
-    void kill(bool timed_out);
-
-    // Takes the child's end if it has ended; true once it has.
-    bool reap();
-
-    // Resident memory now, from /proc; 0 when unknown.
-    double memory_mib() const;
-
-    bool running() const { return m_pid > 0 && !m_ended; }
-    bool ended() const { return m_ended; }
-    bool killed_for_time() const { return m_killed_for_time; }
-    bool killed() const { return m_killed; }
-    // After the end: the exit code, or -1 when a signal ended it.
-    int exit_code() const { return m_exit_code; }
-    int signal() const { return m_signal; }
-    double peak_mib() const { return m_peak_mib; }
-    double started() const { return m_started; }
-    double seconds() const { return (m_ended ? m_end : now()) - m_started; }
-    const std::string& stdout_path() const { return m_stdout; }
-    const std::string& stderr_path() const { return m_stderr; }
+    bool reap() override;
+    // Resident memory now, from /proc.
+    double memory_mib() const override;
 
 private:
-    pid_t m_pid = -1;
-    bool m_ended = false;
-    bool m_killed = false;
-    bool m_killed_for_time = false;
-    int m_exit_code = -1;
-    int m_signal = 0;
-    double m_peak_mib = 0;
-    double m_started = 0;
-    double m_end = 0;
-    std::string m_stdout;
-    std::string m_stderr;
+    Child(const std::string& dir, const std::string& name, pid_t pid);
+    void end_now() override;
+
+    pid_t m_pid;
 };
+
+// The runner of real child processes, on the monotonic clock.
+class ChildRunner : public ProcessRunner {
+public:
+    std::unique_ptr<Process> start(const std::string& program, const std::vector<std::string>& args,
+                                   const std::string& dir, const std::string& name, const Limits& limits,
+                                   std::string& error) override;
+    void wait(double seconds) override;
+    double now() const override;
+};
+
+// In a child just forked from `parent`: its own process group, SIGKILL when
+// the parent dies, the signal mask and SIGPIPE as a fresh program expects
+// them. False when the parent is already gone (the child must then end).
+bool become_child_of(pid_t parent);
 
 // Blocks SIGCHLD, so that wait_for_child can take it; call before the first start.
 void block_child_signals();
@@ -75,10 +63,29 @@ void block_child_signals();
 void wait_for_child(double seconds);
 
 // SIGINT, SIGTERM and SIGHUP only set a flag, so that the children can be
-// ended before confplan ends; stop_requested() tells whether one came.
+// ended and the scratch folder removed before confplan ends;
+// stop_requested() tells whether one came. SIGPIPE is ignored: a closed
+// output is a failed write, reported as such.
 void install_stop_handlers();
+// Whether a stop signal came or an output failed.
 bool stop_requested();
+// The stop signal that came; 0 for none.
 int stop_signal();
+// A write to standard output or error failed (its reader is gone, say): the
+// run stops as after a signal, and ends with an output error.
+void note_output_failure();
+bool output_failed();
+
+// Holds off the stop signals while the run sets up what a stop must undo
+// (the scratch folder, the handlers); one that comes meanwhile is taken
+// when the object goes.
+class StopSignalsHeld {
+public:
+    StopSignalsHeld();
+    ~StopSignalsHeld();
+    StopSignalsHeld(const StopSignalsHeld&) = delete;
+    StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
+};
 
 // The text of a file (at most `limit` bytes); empty when it cannot be read.
 std::string read_text(const std::string& path, std::size_t limit = 1 << 20);

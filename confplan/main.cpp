@@ -1,71 +1,140 @@
-// Entry of confplan: the options, the input read and rewritten for the
-// planners, then either the portfolio or the check of a given plan; the plan,
-// the record and the exit status.
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <filesystem>
+// Entry of confplan: the options, the checks that need no search (where the
+// results go, the memory limit), the input read and rewritten for the
+// planners, then either the portfolio or the check of a given plan; the
+// plan, the record and the exit status.
+#include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <iostream>
 #include <thread>
 
+#include "common/plan_file.h"
 #include "confplan/child.h"
 #include "confplan/input.h"
 #include "confplan/options.h"
+#include "confplan/output.h"
 #include "confplan/plan_check.h"
-#include "common/plan_file.h"
 #include "confplan/portfolio.h"
 #include "confplan/report.h"
+#include "confplan/scratch.h"
 #include "confplan/status.h"
 #include "confplan/syntax_check.h"
 
 namespace {
 
+using namespace confplan;
+
 constexpr const char* VERSION = "confplan 1.0";
 
-// A fresh private directory for the children's files.
-std::string make_scratch()
-{
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/confplan-XXXXXX";
-    if (!mkdtemp(pattern.data()))
-        return "";
-    return pattern;
-}
-
-void print_plan(std::ostream& out, const std::vector<std::string>& plan)
-{
-    for (const std::string& action : plan)
-        out << action << "\n";
-    out << "; cost = " << plan.size() << " (unit cost)" << std::endl;
-}
-
 // Ends the run: the record when asked for, the closing log line, the status.
-int finish(const confplan::Options& options, const confplan::Log& log, confplan::RunRecord& record,
-           confplan::Status status, double started)
+int finish(const Options& options, const Log& log, RunRecord& record, Status status, double started)
 {
     record.status = status;
-    record.seconds = confplan::now() - started;
+    record.seconds = now() - started;
     if (!options.json_file.empty() && !record.write_json(options.json_file)) {
-        log.error(options.json_file + ": cannot be written");
-        if (status == confplan::SOLVED)
-            status = record.status = confplan::INPUT_ERROR;
+        log.error(options.json_file + ": the record cannot be written");
+        if (status == SOLVED)
+            status = record.status = OUTPUT_ERROR;
     }
-    std::string outcome = confplan::status_text(status);
-    if (status == confplan::SOLVED && !options.validated_plan.empty())
+    std::string outcome = status_text(status);
+    if (status == SOLVED && !options.validated_plan.empty())
         outcome = "the plan is valid";
-    else if (status == confplan::SOLVED && options.print_input)
+    else if (status == SOLVED && options.print_input)
         outcome = "the input is read";
-    log.info(outcome + " (status " + std::to_string(status) + ", " +
-             confplan::seconds_text(record.seconds) + " s)");
+    log.info(outcome + " (status " + std::to_string(status) + ", " + seconds_text(record.seconds) + " s)");
     return status;
+}
+
+// An error before any search: logged (also under --quiet) and recorded.
+Status fail(const Log& log, RunRecord& record, Status status, const std::string& message)
+{
+    record.message = message;
+    log.error(message);
+    return status;
+}
+
+// What can be known before the search: the plan and the record can be
+// written where asked, and each planner gets the memory to start.
+Status check_before_search(Options& options, const Log& log, RunRecord& record)
+{
+    std::string reason;
+    for (std::string* path : {&options.plan_file, &options.json_file}) {
+        if (!path->empty() && !check_writable(*path, reason)) {
+            const Status status = fail(log, record, OUTPUT_ERROR, *path + ": cannot be written (" + reason + ")");
+            path->clear();  // not tried again at the end
+            return status;
+        }
+    }
+    if (options.print_input)
+        return SOLVED;
+    // The methods that may run at once share the limit; a plan check runs one.
+    const std::size_t sharing =
+        options.validated_plan.empty() ? std::min<std::size_t>(options.jobs, options.methods.size()) : 1;
+    const std::size_t each = options.memory_limit / std::max<std::size_t>(sharing, 1);
+    if (options.memory_limit == 0 || each >= SMALLEST_CHILD_MIB)
+        return SOLVED;
+    const std::string shared =
+        sharing > 1 ? std::to_string(each) + " MiB for each of " + std::to_string(sharing) + " methods at once; " : "";
+    return fail(log, record, OUT_OF_MEMORY,
+                "the memory limit of " + std::to_string(options.memory_limit) +
+                    " MiB is too small to start a planner (" + shared + "a planner needs at least " +
+                    std::to_string(SMALLEST_CHILD_MIB) + " MiB)");
+}
+
+// The portfolio, then the plan: in the plan file first, then on standard output.
+Status solve(const Options& options, const Programs& programs, const std::string& scratch, const Log& log,
+             const PlanningInput& input, RunRecord& record, ProcessRunner& runner)
+{
+    const PortfolioOptions portfolio_options{options.methods,      options.jobs,          options.time_limit,
+                                             options.memory_limit, input.has_derived(), input.has_nondeterministic()};
+    Portfolio portfolio(portfolio_options, programs, scratch, log, record, runner);
+    const Status status = portfolio.run();
+    if (status != SOLVED)
+        return status;
+    if (!options.plan_file.empty() && !common::write_plan_file(options.plan_file, record.plan))
+        return fail(log, record, OUTPUT_ERROR, options.plan_file + ": the plan cannot be written");
+    std::string reason;
+    if (!print_plan(record.plan, reason))
+        return fail(log, record, OUTPUT_ERROR, "the plan cannot be written on standard output (" + reason + ")");
+    return SOLVED;
+}
+
+// The input checked by the planners' parser, then the search, the check of
+// the given plan, or the rewritten input printed.
+Status run(const Options& options, const Programs& programs, const PlanningInput& input,
+           const std::string& scratch, const Log& log, RunRecord& record)
+{
+    const std::string problem = scratch + "/problem.pddl";
+    std::ofstream(problem, std::ios::binary) << input.text();
+    InputError input_error;
+    std::string notices;
+    if (!syntax_check(input, problem, scratch, input_error, notices)) {
+        record.message = input_error.where + ": error: " + input_error.message;
+        std::cerr << record.message << std::endl;
+        return INPUT_ERROR;
+    }
+    log.info("read domain " + input.domain_name() + ", problem " + input.problem_name() + ": " +
+             std::to_string(input.object_count()) + " objects");
+    for (const std::string& rewrite : input.rewrites())
+        log.info("rewritten: " + rewrite);
+    if (!notices.empty())
+        log.info("parser: " + notices.substr(0, notices.find('\n')));
+    ChildRunner runner;
+    if (options.print_input) {
+        std::cout << input.text() << std::flush;
+        return std::cout ? SOLVED : fail(log, record, OUTPUT_ERROR, "the input cannot be written on standard output");
+    }
+    if (!options.validated_plan.empty())
+        return check_plan_file(options, programs, scratch, log, input, record, runner);
+    return solve(options, programs, scratch, log, input, record, runner);
 }
 
 }  // namespace
 
 int main(int argc, char* argv[])
 {
-    using namespace confplan;
+    hold_standard_descriptors();
+    std::signal(SIGPIPE, SIG_IGN);  // a closed output is a failed write, even for --help
     const double started = now();
     const char* prog = "confplan";
     Options options;
@@ -74,26 +143,23 @@ int main(int argc, char* argv[])
         std::cerr << prog << ": " << error << "\nTry \"" << prog << " --help\"." << std::endl;
         return INPUT_ERROR;
     }
-    if (options.help) {
-        write_help(prog);
-        return SOLVED;
-    }
-    if (options.version) {
-        std::cout << VERSION << std::endl;
-        return SOLVED;
+    if (options.help || options.version) {
+        if (options.help)
+            write_help(prog);
+        else
+            std::cout << VERSION << std::endl;
+        return std::cout ? SOLVED : OUTPUT_ERROR;
     }
     if (options.jobs == 0)
         options.jobs = std::max(1u, std::thread::hardware_concurrency());
-
     const Log log(options.quiet);
     RunRecord record;
     record.inputs = options.inputs;
     Programs programs;
     std::string missing;
     if (!options.print_input && !programs.find(missing)) {
-        record.message = "cannot find " + missing + " beside confplan";
-        log.error(record.message);
-        return finish(options, log, record, INTERNAL_ERROR, started);
+        const Status status = fail(log, record, INTERNAL_ERROR, "cannot find " + missing + " beside confplan");
+        return finish(options, log, record, status, started);
     }
 
     PlanningInput input;
@@ -112,58 +178,27 @@ int main(int argc, char* argv[])
     record.domain = input.domain_name();
     record.problem = input.problem_name();
     record.objects = input.object_count();
+    if (const Status status = check_before_search(options, log, record); status != SOLVED)
+        return finish(options, log, record, status, started);
 
-    const std::string scratch = make_scratch();
-    if (scratch.empty()) {
-        record.message = "cannot make a scratch directory";
-        log.error(record.message);
-        return finish(options, log, record, INTERNAL_ERROR, started);
-    }
-    const std::string problem = scratch + "/problem.pddl";
-    std::ofstream(problem, std::ios::binary) << input.text();
-
-    Status status = SOLVED;
-    std::string notices;
-    if (!syntax_check(input, problem, scratch, input_error, notices)) {
-        record.message = input_error.where + ": error: " + input_error.message;
-        std::cerr << record.message << std::endl;
-        status = INPUT_ERROR;
-    } else {
-        log.info("read domain " + input.domain_name() + ", problem " + input.problem_name() + ": " +
-                 std::to_string(input.object_count()) + " objects");
-        for (const std::string& rewrite : input.rewrites())
-            log.info("rewritten: " + rewrite);
-        if (!notices.empty())
-            log.info("parser: " + notices.substr(0, notices.find('\n')));
-        if (options.print_input)
-            std::cout << input.text() << std::flush;
-    }
-    if (status == SOLVED && !options.print_input) {
+    ScratchFolder scratch;
+    {
+        // A stop signal that comes while the folder is made waits for the
+        // handlers, so it still finds the folder to remove.
+        const StopSignalsHeld held;
         install_stop_handlers();
         block_child_signals();
-        if (!options.validated_plan.empty()) {
-            status = check_plan_file(options, programs, scratch, log, input, record);
-        } else {
-            PortfolioOptions portfolio_options{options.methods, options.jobs, options.time_limit,
-                                               options.memory_limit, input.has_derived(),
-                                               input.has_nondeterministic()};
-            Portfolio portfolio(portfolio_options, programs, scratch, log, record);
-            status = portfolio.run();
-            if (status == SOLVED) {
-                print_plan(std::cout, record.plan);
-                if (!options.plan_file.empty() && !common::write_plan_file(options.plan_file, record.plan)) {
-                    record.message = options.plan_file + ": cannot be written";
-                    log.error(record.message);
-                    status = INPUT_ERROR;
-                }
-            }
-        }
+        if (!scratch.make(error))
+            return finish(options, log, record, fail(log, record, INTERNAL_ERROR, error), started);
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(scratch, ignored);
-    if (stop_requested()) {
+    const Status status = stop_requested() ? SIGNALLED : run(options, programs, input, scratch.path(), log, record);
+    scratch.remove();
+    if (stop_signal() != 0) {
         log.error("stopped by signal " + std::to_string(stop_signal()));
-        return 128 + stop_signal();
+        return SIGNALLED + stop_signal();
     }
+    if (output_failed())
+        return finish(options, log, record, fail(log, record, OUTPUT_ERROR, "the log cannot be written"),
+                      started);
     return finish(options, log, record, status, started);
 }

@@ -1,45 +1,52 @@
-// The methods of the portfolio and how a finished run of a planner is read:
-//   exact         pddl2al's translation searched by dnfplan (complete);
-//   tags          the translation searched by dnfplan --search tags (sound,
-//                 not complete);
-//   approx-ph     approxplan -ph -c (possible-hold approximation);
-//   approx-pc     approxplan -pc -c (possible-change approximation);
-//   exact-ff, approx-ph-ff, approx-pc-ff
-//                 the same with --search ff, greedy best-first on a relaxed
-//                 plan with helpful actions.
-// All read a conformant problem in the standard way: one-of means exactly
+// The methods of the portfolio as one table, a row per method: how much of
+// the time it gets, whether its search is complete, what it reads (pddl2al's
+// translation or the rewritten PDDL problem), which planner runs it and with
+// what arguments. The order of the rows is the default schedule. Every
+// method reads a conformant problem in the standard way: one-of means exactly
 // one, and atoms the initial state does not mention are false.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
-
-#include "confplan/child.h"
 
 namespace confplan {
 
-enum class Method { EXACT, APPROX_PH, APPROX_PC, EXACT_FF, APPROX_PH_FF, APPROX_PC_FF, TAGS };
+// The planners the methods and the validation run.
+enum class Program { APPROXPLAN, DNFPLAN };
 
-// The default schedule, in order of start.
-inline const std::vector<Method> SCHEDULE = {Method::EXACT,        Method::TAGS,      Method::APPROX_PH,
-                                             Method::EXACT_FF,     Method::APPROX_PH_FF, Method::APPROX_PC,
-                                             Method::APPROX_PC_FF};
+// What a planner reads: pddl2al's translation of the problem, or the problem
+// as rewritten for the planners.
+enum class Input { TRANSLATION, PDDL };
 
-const char* method_name(Method method);
-bool parse_method(const std::string& name, Method& method);
-// Weight of a method in the time split when methods must wait for a core;
-// 0: it only gets the time that the others leave.
-int method_weight(Method method);
-// Whether the method searches pddl2al's translation with dnfplan.
-bool uses_translation(Method method);
-// Whether ending without a plan proves that there is none.
-bool is_complete(Method method);
-// The planner's --search option for the method; empty for its default search.
-const char* search_option(Method method);
+struct Method {
+    std::string_view name;
+    // Weight in the time split when methods must wait for a core; 0: it only
+    // gets the time that the others leave.
+    int weight = 0;
+    // Whether a search that meets every belief state without a plan proves
+    // that there is none.
+    bool complete = false;
+    // With two or more jobs, it keeps its core to the end of the time limit.
+    bool keeps_core = false;
+    Input input = Input::PDDL;
+    Program program = Program::APPROXPLAN;
+    // The planner's arguments after the input file; the portfolio adds where
+    // the plan goes and asks for the end as an exit status.
+    std::vector<std::string_view> arguments;
+};
 
-enum class Outcome { NOT_RUN, PLAN, UNSOLVABLE, NO_PLAN, TIME_OUT, MEMORY_OUT, ERROR, CRASH, STOPPED, INVALID, NOT_FOR_INPUT };
+// "dnfplan" or "approxplan".
+const char* program_name(Program program);
 
-const char* outcome_name(Outcome outcome);
+// Every method, in the order of the default schedule.
+const std::vector<Method>& methods();
+
+// The method of a name; null when there is none.
+const Method* find_method(std::string_view name);
+
+// "exact, tags, ... or approx-pc-ff", for messages.
+std::string method_names();
 
 // The programs the methods run, beside confplan's own executable.
 struct Programs {
@@ -49,20 +56,10 @@ struct Programs {
     // Finds them next to this executable, as installed, or in their folders
     // of a build tree; false, with `missing` set, when one is absent.
     bool find(std::string& missing);
+    const std::string& path(Program program) const
+    {
+        return program == Program::DNFPLAN ? dnfplan : approxplan;
+    }
 };
-
-// How a planner run ended. `memory_limited`: the run had an address-space
-// limit, so an abort or a segmentation fault is taken as memory running
-// out. Exit status 0 counts as NO_PLAN when standard output says "No plan
-// was found." (or that the tag search ended without a plan), as PLAN when
-// `plan_file` exists, else as ERROR.
-Outcome read_outcome(const Child& child, bool memory_limited, const std::string& plan_file, std::string& message);
-
-// The first line of a file that begins with "ERROR", or else its first
-// non-empty line.
-std::string error_line(const std::string& path);
-
-// Whether some line of the file contains `text`.
-bool file_contains(const std::string& path, const std::string& text);
 
 }  // namespace confplan

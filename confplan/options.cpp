@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <type_traits>
+
+#include "common/options.h"
 
 namespace confplan {
 
@@ -15,83 +18,87 @@ bool read_number(const std::string& text, double& value)
     return !text.empty() && end && *end == '\0' && std::isfinite(value) && value > 0;
 }
 
+// The flags of the command line; `error` says why a setter refused. A file
+// flag refuses a word that is itself an option: `--plan-file --quiet` lacks
+// its file.
+common::OptionTable option_table(Options& options, bool& validate, std::vector<std::string>& positional,
+                                 std::string& error)
+{
+    auto value = [&error](const char* flag, auto set) {
+        return [&error, flag, set](const std::string& word) {
+            if (word.size() > 1 && word[0] == '-') {
+                error = std::string(flag) + " needs a value";
+                return false;
+            }
+            return set(word);
+        };
+    };
+    auto whole = [&error](const char* flag, const std::string& text, double most, const char* what, auto& out) {
+        double number = 0;
+        if (!read_number(text, number) || number != std::floor(number) || number > most) {
+            error = std::string(flag) + " takes " + what + ", not \"" + text + "\"";
+            return false;
+        }
+        out = static_cast<std::remove_reference_t<decltype(out)>>(number);
+        return true;
+    };
+    common::OptionTable table;
+    table.flag({"-h", "--help"}, [&] { return options.help = true; })
+        .flag({"--version"}, [&] { return options.version = true; })
+        .flag({"--quiet"}, [&] { return options.quiet = true; })
+        .flag({"--print-input"}, [&] { return options.print_input = true; })
+        .flag({"--validate"}, [&] { return validate = true; })
+        .value({"--plan-file"}, "FILE", value("--plan-file", [&](const std::string& w) {
+                   options.plan_file = w;
+                   return true;
+               }))
+        .value({"--json"}, "FILE", value("--json", [&](const std::string& w) {
+                   options.json_file = w;
+                   return true;
+               }))
+        .value({"--time-limit"}, "SECONDS", [&](const std::string& w) {
+                   if (read_number(w, options.time_limit))
+                       return true;
+                   error = "--time-limit takes a positive number of seconds, not \"" + w + "\"";
+                   return false;
+               })
+        .value({"--memory-limit"}, "MIB", [&, whole](const std::string& w) {
+                   return whole("--memory-limit", w, 1e9, "a positive whole number of MiB", options.memory_limit);
+               })
+        .value({"--jobs"}, "N", [&, whole](const std::string& w) {
+                   return whole("--jobs", w, 1024, "a whole number from 1 to 1024", options.jobs);
+               })
+        .value({"--method"}, "M", [&](const std::string& w) {
+                   options.methods.clear();
+                   if (w == "portfolio")
+                       return true;
+                   if (const Method* method = find_method(w)) {
+                       options.methods = {method};
+                       return true;
+                   }
+                   error = "unknown method \"" + w + "\"; use portfolio, " + method_names();
+                   return false;
+               })
+        .positional([&](const std::string& word) {
+            positional.push_back(word);
+            return true;
+        });
+    return table;
+}
+
 }  // namespace
 
 bool parse_options(int argc, char** argv, Options& options, std::string& error)
 {
     std::vector<std::string> positional;
     bool validate = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string word = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) {
-                error = word + " needs a value";
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
-        std::string text;
-        double number = 0;
-        if (word == "-h" || word == "--help") {
-            options.help = true;
-        } else if (word == "--version") {
-            options.version = true;
-        } else if (word == "--quiet") {
-            options.quiet = true;
-        } else if (word == "--print-input") {
-            options.print_input = true;
-        } else if (word == "--validate") {
-            validate = true;
-        } else if (word == "--plan-file") {
-            if (!value(options.plan_file))
-                return false;
-        } else if (word == "--json") {
-            if (!value(options.json_file))
-                return false;
-        } else if (word == "--time-limit") {
-            if (!value(text))
-                return false;
-            if (!read_number(text, options.time_limit)) {
-                error = "--time-limit takes a positive number of seconds, not \"" + text + "\"";
-                return false;
-            }
-        } else if (word == "--memory-limit") {
-            if (!value(text))
-                return false;
-            if (!read_number(text, number) || number != std::floor(number) || number > 1e9) {
-                error = "--memory-limit takes a positive whole number of MiB, not \"" + text + "\"";
-                return false;
-            }
-            options.memory_limit = static_cast<std::size_t>(number);
-        } else if (word == "--jobs") {
-            if (!value(text))
-                return false;
-            if (!read_number(text, number) || number != std::floor(number) || number > 1024) {
-                error = "--jobs takes a whole number from 1 to 1024, not \"" + text + "\"";
-                return false;
-            }
-            options.jobs = static_cast<unsigned>(number);
-        } else if (word == "--method") {
-            if (!value(text))
-                return false;
-            Method method;
-            if (text == "portfolio") {
-                options.methods = SCHEDULE;
-            } else if (parse_method(text, method)) {
-                options.methods = {method};
-            } else {
-                error = "unknown method \"" + text +
-                        "\"; use portfolio, exact, tags, approx-ph, approx-pc, exact-ff, approx-ph-ff or approx-pc-ff";
-                return false;
-            }
-        } else if (word.size() > 1 && word[0] == '-') {
-            error = "unknown option " + word;
-            return false;
-        } else {
-            positional.push_back(word);
-        }
-    }
+    const common::OptionError fault = option_table(options, validate, positional, error).parse(argc, argv, 1);
+    if (fault.kind == common::OptionError::UNKNOWN)
+        error = "unknown option " + fault.word;
+    else if (fault.kind == common::OptionError::MISSING_VALUE)
+        error = fault.word + " needs a value";
+    if (fault)
+        return false;
     if (options.help || options.version)
         return true;
     if (validate) {
@@ -106,6 +113,9 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error)
         return false;
     }
     options.inputs = positional;
+    if (options.methods.empty())
+        for (const Method& method : methods())
+            options.methods.push_back(&method);
     return true;
 }
 
@@ -156,8 +166,12 @@ void write_help(const char* prog_name)
         << "  0 plan found and validated (--validate: the plan is valid)\n"
         << "  1 --validate: the plan is not valid\n"
         << "  11 proven unsolvable   12 no plan found, not proven unsolvable\n"
-        << "  22 out of memory       23 out of time\n"
-        << "  32 internal error      33 input error      34 unsupported construct\n";
+        << "  22 out of memory, or a memory limit too small to start a planner\n"
+        << "  23 out of time\n"
+        << "  32 internal error      33 input error      34 unsupported construct\n"
+        << "  35 output error: the plan or the record cannot be written where asked\n"
+        << "     (checked before the search where it can be)\n"
+        << "  128+N stopped by signal N; the methods are ended and nothing is left\n";
 }
 
 }  // namespace confplan

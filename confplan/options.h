@@ -1,4 +1,4 @@
-// confplan's command line.
+// confplan's command line, read against a table of flags (common/options.h).
 #pragma once
 
 #include <cstddef>
@@ -14,10 +14,10 @@ struct Options {
     std::string validated_plan;       // --validate: the plan file to check
     std::string plan_file;
     std::string json_file;
-    double time_limit = 0;           // seconds; 0: none
-    std::size_t memory_limit = 0;    // MiB; 0: none
-    unsigned jobs = 0;               // 0: the number of cores
-    std::vector<Method> methods = SCHEDULE;
+    double time_limit = 0;         // seconds; 0: none
+    std::size_t memory_limit = 0;  // MiB; 0: none
+    unsigned jobs = 0;             // 0: the number of cores
+    std::vector<const Method*> methods;  // empty: every method, in the table's order
     bool quiet = false;
     bool print_input = false;  // print the problem as the planners read it, then stop
     bool help = false;

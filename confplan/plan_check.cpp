@@ -4,10 +4,14 @@
 #include <cmath>
 #include <iostream>
 #include <limits>
+#include <memory>
 
+#include "common/exit_status.h"
 #include "common/plan_file.h"
 #include "confplan/child.h"
 #include "confplan/failure_explanation.h"
+#include "confplan/ladder.h"
+#include "confplan/outcome.h"
 #include "confplan/plan_reader.h"
 #include "confplan/translation.h"
 #include "confplan/validator.h"
@@ -16,24 +20,35 @@ namespace confplan {
 
 namespace {
 
-// Waits for the child's end, ending it at the deadline.
-void run_to_end(Child& child, double deadline)
+// Runs a program to its end, ending it at the deadline or at a stop signal;
+// null, with the error logged, when it cannot be started.
+std::unique_ptr<Process> run_to_end(ProcessRunner& runner, const std::string& program,
+                                    const std::vector<std::string>& args, const std::string& dir,
+                                    const std::string& name, double deadline, std::size_t memory_mib,
+                                    const Log& log)
 {
-    while (!child.reap()) {
-        if (now() >= deadline)
-            child.kill(true);
-        wait_for_child(std::isfinite(deadline) ? std::clamp(deadline - now(), 0.0, 1.0) : 1.0);
-        if (stop_requested())
-            child.kill(false);
+    std::string error;
+    std::unique_ptr<Process> child =
+        runner.start(program, args, dir, name, Limits::until(deadline, runner.now(), memory_mib), error);
+    if (!child) {
+        log.error(error);
+        return nullptr;
     }
+    while (!child->reap()) {
+        if (runner.now() >= deadline)
+            child->kill(true);
+        if (stop_requested())
+            child->kill(false);
+        runner.wait(std::isfinite(deadline) ? std::clamp(deadline - runner.now(), 0.0, 1.0) : 1.0);
+    }
+    return child;
 }
 
 // The verdict of the execution on standard output, and the status it makes.
-Status report(const Child& execution, const std::vector<PlanAction>& steps,
-              const std::vector<std::string>& forms, std::size_t executed, const std::string& plan_path,
-              const Log& log, RunRecord& record)
+Status report(const Verdict& verdict, const Process& execution, const std::vector<PlanAction>& steps,
+              const std::vector<std::string>& forms, const std::string& plan_path, const Log& log,
+              RunRecord& record)
 {
-    const Verdict verdict = read_execution(execution, executed, forms.size());
     const std::string where = verdict.step >= 1 && verdict.step <= steps.size()
                                   ? " (" + plan_path + ":" + std::to_string(steps[verdict.step - 1].line) + ")"
                                   : "";
@@ -49,18 +64,33 @@ Status report(const Child& execution, const std::vector<PlanAction>& steps,
         std::cout << "Plan invalid: " << verdict.describe(forms) << where << "." << std::endl;
         record.message = verdict.describe(forms);
         return PLAN_INVALID;
-    case Verdict::FAILED:
-        break;
+    case Verdict::FAILED: break;
     }
     record.message = verdict.describe(forms);
     log.error(record.message);
     if (execution.killed_for_time())
         return OUT_OF_TIME;
-    return execution.exit_code() == 3 ? OUT_OF_MEMORY : INTERNAL_ERROR;
+    return execution.exit_code() == common::EXIT_OUT_OF_MEMORY ? OUT_OF_MEMORY : INTERNAL_ERROR;
 }
 
-
-}  // namespace
+// pddl2al's translation of the problem, read into `translation`; false when
+// there is none (the reason logged).
+bool translate(ProcessRunner& runner, const Programs& programs, const std::string& scratch, double deadline,
+               const Options& options, const Log& log, Translation& translation, bool& timed_out)
+{
+    const std::unique_ptr<Process> translator =
+        run_to_end(runner, programs.pddl2al, {"--merge-complements", scratch + "/problem.pddl"}, scratch, "pddl2al",
+                   deadline, options.memory_limit, log);
+    if (!translator)
+        return false;
+    timed_out = translator->killed_for_time();
+    if (translator->exit_code() == 0 && translation.read(translator->stdout_path()))
+        return true;
+    if (!timed_out)
+        log.info("no translation (" + error_line(translator->stderr_path()) + "); checking the plan " +
+                 std::string(validation_ladder().back().name));
+    return false;
+}
 
 // The plan's actions, read and checked against the input: INPUT_ERROR for a
 // line that is no action, PLAN_INVALID for an action the problem lacks.
@@ -86,8 +116,10 @@ Status read_checked_plan(const Options& options, const PlanningInput& input, std
     return SOLVED;
 }
 
+}  // namespace
+
 Status check_plan_file(const Options& options, const Programs& programs, const std::string& scratch,
-                       const Log& log, const PlanningInput& input, RunRecord& record)
+                       const Log& log, const PlanningInput& input, RunRecord& record, ProcessRunner& runner)
 {
     // Derived predicates and non-deterministic effects: approxplan -c alone executes them.
     const bool derived = input.has_derived() || input.has_nondeterministic();
@@ -97,73 +129,49 @@ Status check_plan_file(const Options& options, const Programs& programs, const s
     std::vector<std::string> forms;
     for (const PlanAction& step : steps)
         forms.push_back(step.form);
-    // The verdict, with the reason of a failing plan.
-    auto verdict = [&](const Child& execution, std::size_t executed) {
-        const Status status = report(execution, steps, forms, executed, options.validated_plan, log, record);
-        if (status == PLAN_INVALID)
-            std::cout << explain_failure(input, steps) << std::flush;
-        return status;
-    };
 
     const double deadline =
-        options.time_limit > 0 ? now() + options.time_limit : std::numeric_limits<double>::infinity();
-    const std::string problem = scratch + "/problem.pddl";
-    std::string error;
-
-    Child translator;
-    if (!derived) {
-        if (!translator.start(programs.pddl2al, {"--merge-complements", problem}, scratch, "pddl2al",
-                              Limits::until(deadline, options.memory_limit), error)) {
-            log.error(error);
-            return INTERNAL_ERROR;
-        }
-        run_to_end(translator, deadline);
-    }
+        options.time_limit > 0 ? runner.now() + options.time_limit : std::numeric_limits<double>::infinity();
     Translation translation;
-    Child execution;
-    std::size_t executed = forms.size();
-    const std::string plan = scratch + "/validate.plan";
-    if (!derived && translator.exit_code() == 0 && translation.read(translator.stdout_path())) {
-        record.atoms = static_cast<long>(translation.fluent_count());
-        record.actions = static_cast<long>(translation.action_count());
-        executed = write_translated_plan(translation, forms, plan);
-        // By parts first; the belief states when a condition needs too many cases.
-        for (const bool by_parts : {true, false}) {
-            std::vector<std::string> args = {translator.stdout_path(), "--execute-plan", plan, "--brief"};
-            if (by_parts)
-                args.push_back("--by-parts");
-            execution = Child();
-            if (!execution.start(programs.dnfplan, args, scratch, "execute",
-                                 Limits::until(deadline, options.memory_limit), error)) {
-                log.error(error);
-                return INTERNAL_ERROR;
-            }
-            run_to_end(execution, deadline);
-            if (execution.exit_code() == 0 || execution.killed())
-                return verdict(execution, executed);
-            log.info(std::string(by_parts ? "dnfplan could not check the plan by parts (" :
-                                            "dnfplan could not execute the translation (") +
-                     error_line(execution.stdout_path()) +
-                     (by_parts ? "); executing the belief states" : "); executing with approxplan -c"));
-        }
-    } else if (translator.killed_for_time() || (options.time_limit > 0 && now() >= deadline)) {
+    bool timed_out = false;
+    const bool translated =
+        !derived && translate(runner, programs, scratch, deadline, options, log, translation, timed_out);
+    if (timed_out || (options.time_limit > 0 && runner.now() >= deadline)) {
         record.message = "the time limit was reached while translating";
         log.error(record.message);
         return OUT_OF_TIME;
-    } else if (!derived) {
-        log.info("no translation (" + error_line(translator.stderr_path()) + "); executing with approxplan -c");
     }
-    // approxplan executes the plan from every complete initial state.
-    executed = forms.size();
-    common::write_plan_file(plan, forms);
-    execution = Child();
-    if (!execution.start(programs.approxplan, {problem, "-pc", "-c", "--nondeterministic", "--execute-plan", plan},
-                         scratch, "execute", Limits::until(deadline, options.memory_limit), error)) {
-        log.error(error);
-        return INTERNAL_ERROR;
+    if (translated) {
+        record.atoms = static_cast<long>(translation.fluent_count());
+        record.actions = static_cast<long>(translation.action_count());
     }
-    run_to_end(execution, deadline);
-    return verdict(execution, executed);
+    Ladder ladder;
+    while (const Checker* checker = ladder.current(translated)) {
+        const std::string input = checker->input == Input::TRANSLATION ? scratch + "/pddl2al.stdout"
+                                                                       : scratch + "/problem.pddl";
+        CheckRun check;
+        if (!prepare_check(*checker, programs, input, &translation, forms, scratch + "/validate.plan", check)) {
+            log.error("cannot write " + scratch + "/validate.plan");
+            return INTERNAL_ERROR;
+        }
+        const std::unique_ptr<Process> execution = run_to_end(runner, check.program, check.args, scratch, "execute",
+                                                              deadline, options.memory_limit, log);
+        if (!execution)
+            return INTERNAL_ERROR;
+        const Verdict verdict = read_execution(*execution, check.executed, forms.size());
+        ladder.pass();
+        const Checker* next = ladder.current(translated);
+        if (verdict.kind != Verdict::FAILED || execution->killed() || !next) {
+            const Status status = report(verdict, *execution, steps, forms, options.validated_plan, log, record);
+            // The reason of a failing plan: a step, a condition and an initial state.
+            if (status == PLAN_INVALID)
+                std::cout << explain_failure(input, steps) << std::flush;
+            return status;
+        }
+        log.info("the plan cannot be checked " + std::string(checker->name) + " (" +
+                 error_line(execution->stdout_path()) + "); checking it " + std::string(next->name));
+    }
+    return INTERNAL_ERROR;
 }
 
 }  // namespace confplan

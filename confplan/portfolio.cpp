@@ -5,39 +5,22 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/exit_status.h"
 #include "common/plan_file.h"
+#include "confplan/child.h"
+#include "confplan/validator.h"
 
 namespace confplan {
 
-namespace {
-
-std::string mib_text(double mib)
-{
-    return std::to_string(static_cast<long>(std::lround(mib))) + " MiB";
-}
-
-// The set-up phrase of a start line: "(time limit 12.00 s, memory limit 512 MiB)".
-std::string limits_text(double seconds, std::size_t mib)
-{
-    std::string text;
-    if (std::isfinite(seconds))
-        text = "time limit " + seconds_text(seconds) + " s";
-    if (mib > 0)
-        text += (text.empty() ? "" : ", ") + std::string("memory limit ") + std::to_string(mib) + " MiB";
-    return text.empty() ? text : " (" + text + ")";
-}
-
-}  // namespace
-
 Portfolio::Portfolio(const PortfolioOptions& options, const Programs& programs, const std::string& scratch,
-                     const Log& log, RunRecord& record)
+                     const Log& log, RunRecord& record, ProcessRunner& runner)
     : m_options(options), m_programs(programs), m_scratch(scratch), m_problem(scratch + "/problem.pddl"),
-      m_translation(scratch + "/translate/pddl2al.stdout"), m_log(log), m_record(record)
+      m_translation(scratch + "/translate/pddl2al.stdout"), m_log(log), m_record(record), m_runner(runner)
 {
     m_runs.resize(m_options.methods.size());
     for (std::size_t k = 0; k < m_runs.size(); ++k) {
         m_runs[k].method = m_options.methods[k];
-        m_runs[k].dir = m_scratch + "/" + method_name(m_runs[k].method);
+        m_runs[k].dir = m_scratch + "/" + std::string(m_runs[k].method->name);
         mkdir(m_runs[k].dir.c_str(), 0700);
     }
     mkdir((m_scratch + "/translate").c_str(), 0700);
@@ -45,47 +28,59 @@ Portfolio::Portfolio(const PortfolioOptions& options, const Programs& programs, 
 
 Status Portfolio::run()
 {
-    m_start = now();
+    m_start = m_runner.now();
     if (m_options.time_limit > 0)
         m_deadline = m_start + m_options.time_limit;
     m_next_progress = m_start + PROGRESS_INTERVAL;
-    for (Run& r : m_runs) {
-        if (m_options.nondeterministic && uses_translation(r.method)) {
-            r.started = m_start;
-            finish(r, Outcome::NOT_FOR_INPUT, "the action language has no non-deterministic effects");
+    // The translation cannot express non-deterministic effects: its methods
+    // end at once and take no core.
+    for (Run& run : m_runs) {
+        if (m_options.nondeterministic && run.method->input == Input::TRANSLATION) {
+            run.started = m_start;
+            finish(run, Outcome::NOT_FOR_INPUT, "the action language has no non-deterministic effects");
         }
     }
-
-    while (!m_winner && !stop_requested()) {
-        // An exhausted complete search leaves nothing for the others to find.
-        if (std::any_of(m_runs.begin(), m_runs.end(), [](const Run& r) { return r.outcome == Outcome::UNSOLVABLE; }))
-            break;
-        start_waiting();
-        if (std::all_of(m_runs.begin(), m_runs.end(), [](const Run& r) { return r.stage == Stage::DONE; }))
-            break;
-        // A method can end as it starts (its translation failed before): then
-        // the next one starts at once rather than after a wait.
-        if (std::none_of(m_runs.begin(), m_runs.end(), [this](const Run& r) { return active(r); }))
-            continue;
-        double wake = std::min(m_next_progress, m_deadline);
-        for (const Run& r : m_runs)
-            if (r.stage == Stage::SEARCHING || r.stage == Stage::VALIDATING || r.stage == Stage::TRANSLATING)
-                wake = std::min(wake, r.child_deadline);
-        wait_for_child(std::clamp(wake - now(), 0.0, PROGRESS_INTERVAL));
-        reap();
-        enforce_deadlines();
-        report_progress();
+    while (!m_winner && !stop_requested() && step()) {
     }
     abandon();
+    fill_record();
+    return status();
+}
 
+// One turn of the run: start what may start, wait for an end or a deadline,
+// take the ends. False when the run is over.
+bool Portfolio::step()
+{
+    // An exhausted complete search leaves nothing for the others to find.
+    if (std::any_of(m_runs.begin(), m_runs.end(), [](const Run& r) { return r.outcome == Outcome::UNSOLVABLE; }))
+        return false;
+    start_waiting();
+    if (std::all_of(m_runs.begin(), m_runs.end(), [](const Run& r) { return r.stage == Stage::DONE; }))
+        return false;
+    // A method can end as it starts (its translation failed before): then
+    // the next one starts at once rather than after a wait.
+    if (std::none_of(m_runs.begin(), m_runs.end(), [this](const Run& r) { return active(r); }))
+        return true;
+    double wake = std::min(m_next_progress, m_deadline);
     for (const Run& r : m_runs)
-        m_record.methods.push_back({r.method, r.outcome, r.stage == Stage::WAITING ? 0.0 : r.seconds, r.peak_mib,
-                                    r.message});
+        if (r.stage == Stage::SEARCHING || r.stage == Stage::VALIDATING || r.stage == Stage::TRANSLATING)
+            wake = std::min(wake, r.child_deadline);
+    m_runner.wait(std::clamp(wake - m_runner.now(), 0.0, PROGRESS_INTERVAL));
+    reap();
+    enforce_deadlines();
+    report_progress();
+    return true;
+}
+
+void Portfolio::fill_record()
+{
+    for (const Run& r : m_runs)
+        m_record.methods.push_back({std::string(r.method->name), r.outcome,
+                                    r.stage == Stage::WAITING ? 0.0 : r.seconds, r.peak_mib, r.message});
     if (m_winner) {
         m_record.plan = m_winner->plan;
-        m_record.plan_method = method_name(m_winner->method);
+        m_record.plan_method = std::string(m_winner->method->name);
     }
-    return status();
 }
 
 void Portfolio::abandon()
@@ -94,18 +89,21 @@ void Portfolio::abandon()
     for (Run& r : m_runs) {
         if (r.stage == Stage::DONE || r.stage == Stage::WAITING)
             continue;
-        r.child.kill(false);
+        if (r.child)
+            r.child->kill(false);
         stopped.push_back(&r);
     }
-    m_translator.kill(false);
+    if (m_translator)
+        m_translator->kill(false);
     // Collect the ended children, so that none is left behind as a zombie.
     for (Run& r : m_runs) {
-        while (r.child.running() && !r.child.reap())
-            wait_for_child(0.01);
-        r.peak_mib = std::max(r.peak_mib, r.child.peak_mib());
+        while (r.child && !r.child->reap())
+            m_runner.wait(0.01);
+        if (r.child)
+            r.peak_mib = std::max(r.peak_mib, r.child->peak_mib());
     }
-    while (m_translator.running() && !m_translator.reap())
-        wait_for_child(0.01);
+    while (m_translator && !m_translator->reap())
+        m_runner.wait(0.01);
     for (Run* r : stopped)
         finish(*r, Outcome::STOPPED);
 }
@@ -113,9 +111,9 @@ void Portfolio::abandon()
 void Portfolio::start_waiting()
 {
     const auto active_count = std::count_if(m_runs.begin(), m_runs.end(), [this](const Run& r) { return active(r); });
-    std::size_t free = m_options.jobs > static_cast<unsigned>(active_count)
-                           ? m_options.jobs - static_cast<unsigned>(active_count)
-                           : 0;
+    const std::size_t free = m_options.jobs > static_cast<unsigned>(active_count)
+                                 ? m_options.jobs - static_cast<unsigned>(active_count)
+                                 : 0;
     std::vector<Run*> starting;
     int waiting_weight = 0;
     for (Run& r : m_runs) {
@@ -124,67 +122,60 @@ void Portfolio::start_waiting()
         if (starting.size() < free)
             starting.push_back(&r);
         else
-            waiting_weight += method_weight(r.method);
+            waiting_weight += r.method->weight;
     }
-    const double remaining = m_deadline - now();
+    const double remaining = m_deadline - m_runner.now();
     for (Run* r : starting) {
         if (remaining <= 0) {
             r->stage = Stage::DONE;  // the time ran out before its turn
             continue;
         }
-        // With a core to spare, the exact method, which solves the most, keeps
-        // its core to the end; the others take turns on the rest.
-        const bool to_the_end = r->method == Method::EXACT && m_options.jobs >= 2;
-        start(*r, to_the_end ? remaining : time_share(remaining, method_weight(r->method), waiting_weight));
+        // With a core to spare, a method that solves the most keeps its core
+        // to the end; the others take turns on the rest.
+        const bool to_the_end = r->method->keeps_core && m_options.jobs >= 2;
+        start(*r, to_the_end ? remaining : time_share(remaining, r->method->weight, waiting_weight));
     }
 }
 
 void Portfolio::start(Run& run, double slice)
 {
-    run.started = now();
+    run.started = m_runner.now();
     run.deadline = run.started + slice;
-    m_log.info("started " + std::string(method_name(run.method)) + limits_text(slice, child_memory()));
-    if (!uses_translation(run.method)) {
+    m_log.info("started " + std::string(run.method->name) + limits_text(slice, child_memory()));
+    if (run.method->input == Input::PDDL) {
         start_search(run);
         return;
     }
-    switch (m_translation_state) {
-    case TranslationState::READY: start_search(run); return;
-    case TranslationState::NONE: start_translation(); [[fallthrough]];
-    case TranslationState::RUNNING:
+    if (m_translation_state == TranslationState::NONE)
+        start_translation();
+    if (m_translation_state == TranslationState::READY) {
+        start_search(run);
+    } else if (m_translation_state == TranslationState::RUNNING) {
         run.stage = Stage::TRANSLATING;
         run.child_deadline = run.deadline;
-        return;
-    case TranslationState::FAILED: finish(run, m_translation_outcome, m_translation_message); return;
+    } else {
+        finish(run, m_translation_outcome, m_translation_message);
     }
 }
 
 void Portfolio::start_search(Run& run)
 {
     run.stage = Stage::SEARCHING;
-    std::vector<std::string> args;
-    if (uses_translation(run.method))
-        args = {m_translation, "--plan-file", "plan"};
-    else
-        args = {m_problem, run.method == Method::APPROX_PC || run.method == Method::APPROX_PC_FF ? "-pc" : "-ph", "-c",
-                "--plan-file", "plan", "--nondeterministic"};
-    if (*search_option(run.method) != '\0') {
-        args.push_back("--search");
-        args.push_back(search_option(run.method));
-    }
-    if (uses_translation(run.method))
-        launch(run, m_programs.dnfplan, args, "dnfplan", run.deadline);
-    else
-        launch(run, m_programs.approxplan, args, "approxplan", run.deadline);
+    const Method& method = *run.method;
+    std::vector<std::string> args = {method.input == Input::TRANSLATION ? m_translation : m_problem};
+    for (std::string_view argument : method.arguments)
+        args.emplace_back(argument);
+    args.insert(args.end(), {"--plan-file", "plan", "--result-status"});
+    launch(run, m_programs.path(method.program), args, program_name(method.program), run.deadline);
 }
 
 bool Portfolio::launch(Run& run, const std::string& program, const std::vector<std::string>& args,
                        const char* name, double deadline)
 {
-    run.child = Child();
     run.child_deadline = deadline;
     std::string error;
-    if (!run.child.start(program, args, run.dir, name, Limits::until(deadline, child_memory()), error)) {
+    run.child = m_runner.start(program, args, run.dir, name, limits(deadline), error);
+    if (!run.child) {
         finish(run, Outcome::ERROR, error);
         return false;
     }
@@ -193,10 +184,10 @@ bool Portfolio::launch(Run& run, const std::string& program, const std::vector<s
 
 void Portfolio::start_translation()
 {
-    m_translator = Child();
     std::string error;
-    if (!m_translator.start(m_programs.pddl2al, {"--merge-complements", m_problem}, m_scratch + "/translate", "pddl2al",
-                            Limits::until(m_deadline, child_memory()), error)) {
+    m_translator = m_runner.start(m_programs.pddl2al, {"--merge-complements", m_problem}, m_scratch + "/translate",
+                                  "pddl2al", limits(m_deadline), error);
+    if (!m_translator) {
         m_translation_state = TranslationState::FAILED;
         m_translation_outcome = Outcome::ERROR;
         m_translation_message = "pddl2al: " + error;
@@ -207,62 +198,63 @@ void Portfolio::start_translation()
 
 void Portfolio::start_validation(Run& run)
 {
-    const std::string path = run.dir + "/validate.plan";
-    if (m_options.derived || m_options.nondeterministic)
-        run.fallback_validation = true;
-    if (m_translation_state == TranslationState::NONE && !run.fallback_validation)
-        start_translation();
-    if (m_translation_state == TranslationState::RUNNING && !run.fallback_validation) {
-        run.stage = Stage::AWAITING_TRANSLATION;
-        run.child_deadline = m_deadline;
-        return;
+    const Checker* checker = run.ladder.current(translation_usable());
+    if (checker && checker->input == Input::TRANSLATION && m_translation_state != TranslationState::READY) {
+        if (m_translation_state == TranslationState::NONE)
+            start_translation();
+        if (m_translation_state == TranslationState::RUNNING) {
+            run.stage = Stage::AWAITING_TRANSLATION;
+            run.child_deadline = m_deadline;
+            return;
+        }
+        checker = run.ladder.current(translation_usable());
     }
     run.stage = Stage::VALIDATING;
-    if (m_translation_state == TranslationState::READY && !run.fallback_validation) {
-        run.executed = write_translated_plan(m_map, run.plan, path);
-        std::vector<std::string> args = {m_translation, "--execute-plan", path, "--brief"};
-        if (run.by_parts)
-            args.push_back("--by-parts");
-        launch(run, m_programs.dnfplan, args, "validate", m_deadline);
+    const std::string path = run.dir + "/validate.plan";
+    CheckRun check;
+    if (!checker) {
+        finish(run, Outcome::ERROR, "no checker can validate the plan");
         return;
     }
-    run.fallback_validation = true;
-    run.executed = run.plan.size();
-    if (!common::write_plan_file(path, run.plan)) {
+    const std::string& input = checker->input == Input::TRANSLATION ? m_translation : m_problem;
+    if (!prepare_check(*checker, m_programs, input, &m_map, run.plan, path, check)) {
         finish(run, Outcome::ERROR, "cannot write " + path);
         return;
     }
-    launch(run, m_programs.approxplan, {m_problem, "-pc", "-c", "--nondeterministic", "--execute-plan", path}, "validate",
-           m_deadline);
+    run.executed = check.executed;
+    launch(run, check.program, check.args, "validate", m_deadline);
 }
 
 void Portfolio::reap()
 {
-    if (m_translation_state == TranslationState::RUNNING && m_translator.reap())
+    if (m_translation_state == TranslationState::RUNNING && m_translator->reap())
         translation_ended();
     for (Run& r : m_runs) {
-        if (r.stage == Stage::SEARCHING && r.child.reap())
+        if (r.stage == Stage::SEARCHING && r.child->reap())
             search_ended(r);
-        else if (r.stage == Stage::VALIDATING && r.child.reap())
+        else if (r.stage == Stage::VALIDATING && r.child->reap())
             validation_ended(r);
     }
 }
 
 void Portfolio::translation_ended()
 {
-    const double seconds = m_translator.seconds();
-    if (m_translator.exit_code() == 0 && !m_translator.killed() && m_map.read(m_translation)) {
+    const Process& translator = *m_translator;
+    const double seconds = translator.ended_at() - translator.started();
+    if (translator.exit_code() == 0 && m_map.read(m_translation)) {
         m_translation_state = TranslationState::READY;
         m_record.atoms = static_cast<long>(m_map.fluent_count());
         m_record.actions = static_cast<long>(m_map.action_count());
         m_log.info("translated: " + std::to_string(m_map.fluent_count()) + " ground atoms, " +
                    std::to_string(m_map.action_count()) + " ground actions (" + seconds_text(seconds) + " s, " +
-                   mib_text(m_translator.peak_mib()) + ")");
+                   mib_text(translator.peak_mib()) + ")");
     } else {
         m_translation_state = TranslationState::FAILED;
-        m_translation_outcome = read_outcome(m_translator, m_options.memory_limit > 0, "", m_translation_message);
-        if (m_translation_outcome == Outcome::NO_PLAN)
-            m_translation_outcome = Outcome::ERROR;
+        m_translation_outcome = read_outcome(translator, m_options.memory_limit > 0, "", m_translation_message);
+        if (m_translation_outcome == Outcome::PLAN || m_translation_outcome == Outcome::NO_PLAN) {
+            m_translation_outcome = Outcome::ERROR;  // a translation that cannot be read
+            m_translation_message = "the translation cannot be read";
+        }
         m_translation_message = "pddl2al: " + (m_translation_message.empty()
                                                    ? std::string(outcome_name(m_translation_outcome))
                                                    : m_translation_message);
@@ -270,7 +262,7 @@ void Portfolio::translation_ended()
     }
     for (Run& r : m_runs) {
         if (r.stage == Stage::TRANSLATING) {
-            r.peak_mib = std::max(r.peak_mib, m_translator.peak_mib());
+            r.peak_mib = std::max(r.peak_mib, translator.peak_mib());
             if (m_translation_state == TranslationState::READY)
                 start_search(r);
             else
@@ -283,70 +275,74 @@ void Portfolio::translation_ended()
 
 void Portfolio::search_ended(Run& run)
 {
-    run.peak_mib = std::max(run.peak_mib, run.child.peak_mib());
-    const std::string plan_path = run.dir + "/plan";
+    run.peak_mib = std::max(run.peak_mib, run.child->peak_mib());
     std::string message;
-    Outcome outcome = read_outcome(run.child, m_options.memory_limit > 0, plan_path, message);
-    // The complete searches of the translation prune nothing but belief
-    // states already seen.
-    if (outcome == Outcome::NO_PLAN && is_complete(run.method) && !m_options.derived)
+    Outcome outcome = read_outcome(*run.child, m_options.memory_limit > 0, run.dir + "/plan", message);
+    // A complete search of the translation prunes nothing but belief states
+    // already seen.
+    if (outcome == Outcome::NO_PLAN && run.method->complete && search_exhausted(*run.child) && !m_options.derived)
         outcome = Outcome::UNSOLVABLE;
     if (outcome != Outcome::PLAN) {
         finish(run, outcome, message);
         return;
     }
+    if (!read_plan(run))
+        return;
+    m_log.info(std::string(run.method->name) + " found a plan of length " + std::to_string(run.plan.size()) +
+               " after " + seconds_text(m_runner.now() - run.started) + " s; validating it");
+    start_validation(run);
+}
+
+// The PDDL forms of the plan the search wrote; false, with the run
+// finished, when it names an action the translation lacks.
+bool Portfolio::read_plan(Run& run)
+{
     std::vector<common::PlanStep> steps;
-    common::read_plan_file(plan_path, steps);
+    common::read_plan_file(run.dir + "/plan", steps);
     run.plan.clear();
     for (const common::PlanStep& step : steps) {
-        std::string form = uses_translation(run.method) ? m_map.form(step.text) : normal_form(step.text);
+        std::string form = run.method->input == Input::TRANSLATION ? m_map.form(step.text) : normal_form(step.text);
         if (form.empty()) {
             finish(run, Outcome::CRASH, "the plan names " + step.text + ", which the translation lacks");
-            return;
+            return false;
         }
         run.plan.push_back(std::move(form));
     }
-    m_log.info(std::string(method_name(run.method)) + " found a plan of length " + std::to_string(run.plan.size()) +
-               " after " + seconds_text(now() - run.started) + " s; validating it");
-    start_validation(run);
+    return true;
 }
 
 void Portfolio::validation_ended(Run& run)
 {
-    const Verdict verdict = read_execution(run.child, run.executed, run.plan.size());
+    const Checker& checker = *run.ladder.current(translation_usable());
+    const Verdict verdict = read_execution(*run.child, run.executed, run.plan.size());
+    const std::string method(run.method->name);
     switch (verdict.kind) {
     case Verdict::VALID:
         finish(run, Outcome::PLAN);
         m_winner = &run;
-        m_log.info("plan of length " + std::to_string(run.plan.size()) + " from " + method_name(run.method) +
-                   ", validated" + (run.fallback_validation ? " by approxplan -c" : ""));
+        m_log.info("plan of length " + std::to_string(run.plan.size()) + " from " + method + ", validated" +
+                   (checker.input == Input::PDDL ? " " + std::string(checker.name) : ""));
         return;
     case Verdict::NOT_EXECUTABLE:
     case Verdict::GOAL_MISSED:
     case Verdict::NO_SUCH_ACTION:
-        m_log.error("internal error: the plan of " + std::string(method_name(run.method)) +
-                    " fails validation: " + verdict.describe(run.plan));
+        m_log.error("internal error: the plan of " + method + " fails validation: " + verdict.describe(run.plan));
         finish(run, Outcome::INVALID, verdict.describe(run.plan));
         return;
-    case Verdict::FAILED:
-        break;
+    case Verdict::FAILED: break;
     }
-    // By parts, then the belief states, then approxplan -c.
-    if (!run.fallback_validation && !run.child.killed()) {
-        if (run.by_parts) {
-            m_log.info("the plan of " + std::string(method_name(run.method)) + " cannot be checked by parts (" +
-                       error_line(run.child.stdout_path()) + "); executing the belief states");
-            run.by_parts = false;
+    if (!run.child->killed()) {
+        run.ladder.pass();
+        if (const Checker* next = run.ladder.current(translation_usable())) {
+            m_log.info("the plan of " + method + " cannot be checked " + std::string(checker.name) + " (" +
+                       error_line(run.child->stdout_path()) + "); checking it " + std::string(next->name));
             start_validation(run);
             return;
         }
-        run.fallback_validation = true;
-        start_validation(run);
-        return;
     }
-    const Outcome outcome = run.child.killed_for_time() ? Outcome::TIME_OUT
-                            : run.child.exit_code() == 3 ? Outcome::MEMORY_OUT
-                                                         : Outcome::ERROR;
+    const Outcome outcome = run.child->killed_for_time()                                 ? Outcome::TIME_OUT
+                            : run.child->exit_code() == common::EXIT_OUT_OF_MEMORY ? Outcome::MEMORY_OUT
+                                                                                         : Outcome::ERROR;
     finish(run, outcome, "the plan could not be validated: " + verdict.message);
 }
 
@@ -355,31 +351,31 @@ void Portfolio::finish(Run& run, Outcome outcome, const std::string& message)
     run.stage = Stage::DONE;
     run.outcome = outcome;
     run.message = message;
-    run.seconds = now() - run.started;
+    run.seconds = m_runner.now() - run.started;
     if (outcome == Outcome::PLAN)
         return;
-    m_log.info(std::string(method_name(run.method)) + " ended: " + outcome_name(outcome) + " after " +
+    m_log.info(std::string(run.method->name) + " ended: " + outcome_name(outcome) + " after " +
                seconds_text(run.seconds) + " s, peak " + mib_text(run.peak_mib) +
                (message.empty() ? "" : " (" + message + ")"));
 }
 
 void Portfolio::enforce_deadlines()
 {
-    const double t = now();
+    const double t = m_runner.now();
     if (m_translation_state == TranslationState::RUNNING && t >= m_deadline)
-        m_translator.kill(true);
+        m_translator->kill(true);
     for (Run& r : m_runs) {
         if (t < r.child_deadline)
             continue;
         if (r.stage == Stage::SEARCHING || r.stage == Stage::VALIDATING) {
-            r.child.kill(true);
+            r.child->kill(true);
         } else if (r.stage == Stage::TRANSLATING) {
             const bool needed = std::any_of(m_runs.begin(), m_runs.end(), [](const Run& other) {
                 return other.stage == Stage::AWAITING_TRANSLATION;
             });
             if (!needed)
-                m_translator.kill(true);
-            r.peak_mib = std::max(r.peak_mib, m_translator.memory_mib());
+                m_translator->kill(true);
+            r.peak_mib = std::max(r.peak_mib, m_translator->memory_mib());
             finish(r, Outcome::TIME_OUT);
         }
     }
@@ -387,21 +383,24 @@ void Portfolio::enforce_deadlines()
 
 void Portfolio::report_progress()
 {
-    const double t = now();
+    const double t = m_runner.now();
     if (t < m_next_progress)
         return;
     m_next_progress = t + PROGRESS_INTERVAL;
-    for (const Run& r : m_runs) {
-        const Child* child = r.stage == Stage::TRANSLATING || r.stage == Stage::AWAITING_TRANSLATION ? &m_translator
-                             : active(r)                                                         ? &r.child
-                                                                                                 : nullptr;
+    for (Run& r : m_runs) {
+        const bool translating = r.stage == Stage::TRANSLATING || r.stage == Stage::AWAITING_TRANSLATION;
+        const Process* child = translating ? m_translator.get() : active(r) ? r.child.get() : nullptr;
         if (!child)
             continue;
-        const char* doing = r.stage == Stage::SEARCHING ? "searching"
-                            : r.stage == Stage::VALIDATING ? "validating"
-                                                           : "translating";
-        m_log.info(std::string(method_name(r.method)) + ": " + doing + ", " + seconds_text(t - r.started) + " s, " +
-                   mib_text(child->memory_mib()));
+        // A process that is ending has no resident size to read: its last
+        // reading stands in.
+        const double now_mib = child->memory_mib();
+        r.peak_mib = std::max(r.peak_mib, now_mib);
+        const double mib = now_mib > 0 ? now_mib : r.peak_mib;
+        const char* doing = r.stage == Stage::SEARCHING ? "searching" : r.stage == Stage::VALIDATING ? "validating"
+                                                                                                      : "translating";
+        m_log.info(std::string(r.method->name) + ": " + doing + ", " + seconds_text(t - r.started) + " s, " +
+                   mib_text(mib));
     }
 }
 
@@ -422,7 +421,7 @@ Status Portfolio::status() const
         return INTERNAL_ERROR;
     if (any(Outcome::UNSOLVABLE))
         return UNSOLVABLE;
-    if (any(Outcome::TIME_OUT) || (std::isfinite(m_deadline) && now() >= m_deadline))
+    if (any(Outcome::TIME_OUT) || (std::isfinite(m_deadline) && m_runner.now() >= m_deadline))
         return OUT_OF_TIME;
     if (any(Outcome::MEMORY_OUT))
         return OUT_OF_MEMORY;
@@ -437,10 +436,19 @@ Status Portfolio::status() const
 
 bool Portfolio::active(const Run& run) const { return run.stage != Stage::WAITING && run.stage != Stage::DONE; }
 
+// Whether the checkers on the translation can run: there is or will be one,
+// and the domain lets dnfplan's execution validate.
+bool Portfolio::translation_usable() const
+{
+    return !m_options.derived && !m_options.nondeterministic && m_translation_state != TranslationState::FAILED;
+}
+
 std::size_t Portfolio::child_memory() const
 {
     const std::size_t sharing = std::min<std::size_t>(m_options.jobs, m_options.methods.size());
     return m_options.memory_limit / std::max<std::size_t>(sharing, 1);
 }
+
+Limits Portfolio::limits(double deadline) const { return Limits::until(deadline, m_runner.now(), child_memory()); }
 
 }  // namespace confplan

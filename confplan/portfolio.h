@@ -1,37 +1,41 @@
-// The portfolio: the methods run as child processes, up to `jobs` at once,
-// each in a directory of its own under the run's scratch directory, under
-// its share of the time and memory limits. The first plan that passes
-// validation wins and the other children are ended.
+// The portfolio: the methods (method.h) run as child processes, up to `jobs`
+// at once, each in a directory of its own under the run's scratch directory,
+// under its share of the time and memory limits. Every plan climbs the
+// validation ladder (ladder.h); the first plan that passes wins and the
+// other children are ended.
 //
-// The time limit is the whole run's. With two or more jobs the exact method
-// runs to the end. Other methods that start while others wait for a core get
-// a share of the remaining time by their weights (the exact method, on one
-// core, twice the possible-hold approximation; the possible-change one only
-// what is left); a method that starts with no weighted method waiting gets
-// all of it. The memory limit is split evenly among the children that may
-// run at once. pddl2al's translation is made once: it is the exact method's
-// first stage, and validation needs it; a plan found before it is ready
+// The time limit is the whole run's. With two or more jobs a method that
+// keeps its core (exact) runs to the end. Other methods that start while
+// others wait for a core get a share of the remaining time by their weights;
+// a method that starts with no weighted method waiting gets all of it. The
+// memory limit is split evenly among the children that may run at once.
+// pddl2al's translation is made once: it is the first stage of the methods
+// that read it, and validation needs it; a plan found before it is ready
 // waits for it.
+//
+// The processes come from a ProcessRunner, which also keeps the time, so the
+// stage machine runs the same on scripted processes in tests.
 #pragma once
 
 #include <cstddef>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "confplan/child.h"
-#include "confplan/input.h"
+#include "confplan/ladder.h"
 #include "confplan/method.h"
+#include "confplan/outcome.h"
+#include "confplan/process.h"
 #include "confplan/report.h"
 #include "confplan/translation.h"
-#include "confplan/validator.h"
 
 namespace confplan {
 
 struct PortfolioOptions {
-    std::vector<Method> methods;  // in the order of the schedule
+    std::vector<const Method*> methods;  // in the order of the schedule
     unsigned jobs = 1;
-    double time_limit = 0;        // seconds for the whole run; 0: none
+    double time_limit = 0;         // seconds for the whole run; 0: none
     std::size_t memory_limit = 0;  // MiB for all children together; 0: none
     // The domain has derived predicates. dnfplan does not close its initial
     // partial states under the static laws they become, so on such domains
@@ -46,7 +50,7 @@ struct PortfolioOptions {
 class Portfolio {
 public:
     Portfolio(const PortfolioOptions& options, const Programs& programs, const std::string& scratch, const Log& log,
-              RunRecord& record);
+              RunRecord& record, ProcessRunner& runner);
 
     // Runs the methods until a validated plan or the end of all of them;
     // returns the run's status and fills the record.
@@ -60,23 +64,23 @@ private:
     enum class TranslationState { NONE, RUNNING, READY, FAILED };
 
     struct Run {
-        Method method = Method::EXACT;
+        const Method* method = nullptr;
         Stage stage = Stage::WAITING;
-        Child child;  // the search, then the validation
+        std::unique_ptr<Process> child;  // the search, then the validation
         std::string dir;
         double started = 0;
         double deadline = 0;        // the end of the method's share of the time
         double child_deadline = 0;  // the end of what runs now
         double seconds = 0;         // from start to end
         double peak_mib = 0;
-        bool fallback_validation = false;  // validated by approxplan -c
-        bool by_parts = true;              // dnfplan checks by parts, before it executes the belief states
-        std::size_t executed = 0;          // steps handed to the validation
+        Ladder ladder;
+        std::size_t executed = 0;  // steps handed to the validation
         Outcome outcome = Outcome::NOT_RUN;
         std::string message;
         std::vector<std::string> plan;  // PDDL forms
     };
 
+    bool step();
     void start_waiting();
     void start(Run& run, double slice);
     void start_search(Run& run);
@@ -87,13 +91,17 @@ private:
     void reap();
     void translation_ended();
     void search_ended(Run& run);
+    bool read_plan(Run& run);
     void validation_ended(Run& run);
     void finish(Run& run, Outcome outcome, const std::string& message = "");
     void enforce_deadlines();
     void report_progress();
+    void fill_record();
     Status status() const;
     bool active(const Run& run) const;
+    bool translation_usable() const;
     std::size_t child_memory() const;
+    Limits limits(double deadline) const;
 
     PortfolioOptions m_options;
     Programs m_programs;
@@ -102,8 +110,9 @@ private:
     std::string m_translation;  // pddl2al's output
     const Log& m_log;
     RunRecord& m_record;
+    ProcessRunner& m_runner;
     std::vector<Run> m_runs;
-    Child m_translator;
+    std::unique_ptr<Process> m_translator;
     TranslationState m_translation_state = TranslationState::NONE;
     Outcome m_translation_outcome = Outcome::NOT_RUN;
     std::string m_translation_message;
@@ -121,5 +130,9 @@ double time_share(double remaining, int weight, int waiting_weight);
 
 // Seconds between progress lines for a running child.
 constexpr double PROGRESS_INTERVAL = 10.0;
+
+// The smallest address space, in MiB, in which a planner starts (its
+// program and libraries mapped, its tables begun).
+constexpr std::size_t SMALLEST_CHILD_MIB = 8;
 
 }  // namespace confplan

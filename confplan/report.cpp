@@ -1,9 +1,12 @@
 #include "confplan/report.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+
+#include "confplan/child.h"
 
 namespace confplan {
 
@@ -36,13 +39,43 @@ std::string number(double value)
 
 }  // namespace
 
+namespace {
+
+// A log line; a line that cannot be written (the reader of standard error
+// is gone) stops the run.
+void write_line(const std::string& text)
+{
+    std::cerr << "confplan: " << text << std::endl;
+    if (!std::cerr) {
+        std::cerr.clear();
+        note_output_failure();
+    }
+}
+
+}  // namespace
+
 void Log::info(const std::string& text) const
 {
     if (!m_quiet)
-        std::cerr << "confplan: " << text << std::endl;
+        write_line(text);
 }
 
-void Log::error(const std::string& text) const { std::cerr << "confplan: " << text << std::endl; }
+void Log::error(const std::string& text) const { write_line(text); }
+
+std::string mib_text(double mib)
+{
+    return std::to_string(static_cast<long>(std::lround(mib))) + " MiB";
+}
+
+std::string limits_text(double seconds, std::size_t mib)
+{
+    std::string text;
+    if (std::isfinite(seconds))
+        text = "time limit " + seconds_text(seconds) + " s";
+    if (mib > 0)
+        text += (text.empty() ? "" : ", ") + std::string("memory limit ") + std::to_string(mib) + " MiB";
+    return text.empty() ? text : " (" + text + ")";
+}
 
 std::string seconds_text(double seconds)
 {
@@ -63,8 +96,8 @@ bool RunRecord::write_json(const std::string& path) const
     out << ",\n  \"ground_actions\": " << (actions < 0 ? "null" : std::to_string(actions));
     out << ",\n  \"methods\": [";
     for (std::size_t k = 0; k < methods.size(); ++k) {
-        const MethodRecord& m = methods[k];
-        out << (k ? "," : "") << "\n    {\"method\": " << quoted(method_name(m.method))
+        const MethodResult& m = methods[k];
+        out << (k ? "," : "") << "\n    {\"method\": " << quoted(m.method)
             << ", \"outcome\": " << quoted(outcome_name(m.outcome)) << ", \"time_s\": " << number(m.seconds)
             << ", \"peak_mib\": " << number(m.peak_mib);
         if (!m.message.empty())

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "confplan/method.h"
+#include "confplan/outcome.h"
 #include "confplan/status.h"
 
 namespace confplan {
@@ -22,8 +22,8 @@ private:
     bool m_quiet;
 };
 
-struct MethodRecord {
-    Method method = Method::EXACT;
+struct MethodResult {
+    std::string method;  // its name
     Outcome outcome = Outcome::NOT_RUN;
     double seconds = 0;
     double peak_mib = 0;
@@ -37,7 +37,7 @@ struct RunRecord {
     std::size_t objects = 0;
     long atoms = -1;    // ground atoms of the translation; -1 when none was made
     long actions = -1;  // ground actions of the translation
-    std::vector<MethodRecord> methods;
+    std::vector<MethodResult> methods;
     std::vector<std::string> plan;  // PDDL forms of the validated plan
     std::string plan_method;
     Status status = INTERNAL_ERROR;
@@ -50,5 +50,10 @@ struct RunRecord {
 
 // "1.23" with two decimals.
 std::string seconds_text(double seconds);
+// "559 MiB", rounded.
+std::string mib_text(double mib);
+// The set-up phrase of a start line: " (time limit 12.00 s, memory limit
+// 512 MiB)"; empty without limits (infinite seconds, 0 MiB).
+std::string limits_text(double seconds, std::size_t mib);
 
 }  // namespace confplan

@@ -14,6 +14,8 @@ const char* status_text(Status status)
     case INTERNAL_ERROR: return "internal error";
     case INPUT_ERROR: return "input error";
     case UNSUPPORTED: return "unsupported construct";
+    case OUTPUT_ERROR: return "output error";
+    case SIGNALLED: return "stopped by a signal";
     }
     return "";
 }

@@ -18,8 +18,11 @@ bool syntax_check(const PlanningInput& input, const std::string& path, const std
     const std::string messages = scratch + "/parse.stderr";
     std::cout.flush();
     std::cerr.flush();
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
+        if (!become_child_of(parent))
+            _exit(127);
         const int err = open(messages.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int null = open("/dev/null", O_WRONLY);
         if (err < 0 || null < 0 || dup2(err, STDERR_FILENO) < 0 || dup2(null, STDOUT_FILENO) < 0)

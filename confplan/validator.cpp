@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "common/exit_status.h"
 #include "common/plan_file.h"
 
 namespace confplan {
@@ -35,12 +36,12 @@ std::size_t write_translated_plan(const Translation& translation, const std::vec
     return identifiers.size();
 }
 
-Verdict read_execution(const Child& execution, std::size_t executed, std::size_t length)
+Verdict read_execution(const Process& execution, std::size_t executed, std::size_t length)
 {
     Verdict verdict;
     if (execution.exit_code() != 0) {
         verdict.message = execution.killed_for_time() ? "time-out"
-                          : execution.exit_code() == 3 ? "out of memory"
+                          : execution.exit_code() == common::EXIT_OUT_OF_MEMORY ? "out of memory"
                                                        : "the execution failed";
         return verdict;
     }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "confplan/child.h"
+#include "confplan/process.h"
 #include "confplan/translation.h"
 
 namespace confplan {
@@ -34,6 +34,6 @@ std::size_t write_translated_plan(const Translation& translation, const std::vec
 
 // The verdict of an execution (either planner's --execute-plan) of the
 // first `executed` steps of a plan of `length` steps.
-Verdict read_execution(const Child& execution, std::size_t executed, std::size_t length);
+Verdict read_execution(const Process& execution, std::size_t executed, std::size_t length);
 
 }  // namespace confplan

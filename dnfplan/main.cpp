@@ -159,6 +159,13 @@ common::OptionTable option_table(dnf::Planner& planner)
                 },
                 "With --reduce-plan: stop removing after S seconds and\n"
                 "report the plan as it is then.");
+    table.flag({"--result-status"}, [&planner] { planner.set_result_status(true); return true; },
+               "End a search with a status that tells how it ended: 0 a\n"
+               "plan was found; 4 no plan, every belief state the search\n"
+               "can reach was met (with samples: the problem is proven\n"
+               "unsolvable); 5 no plan from a search that is not complete\n"
+               "(tags, or samples on a narrower problem). Without this\n"
+               "option all end with 0.");
     // Only as the one word after the domain file, which main() reads first.
     table.flag({"-h", "--help"}, [] { return false; }, "Print this text.");
     return table;
@@ -203,5 +210,5 @@ int main(int argc, char** argv)
     dnf::timer.end(dnf::READ_SLOT);
 
     planner.main();
-    return common::EXIT_OK;
+    return planner.exit_status();
 }

@@ -53,11 +53,11 @@ bool Planner::main()
 
     if (tags || samples) {
         m_timer->start(SEARCH_SLOT);
-        tags ? search_tags() : search_samples();
+        m_search_status = tags ? (search_tags() ? common::EXIT_OK : common::EXIT_SEARCH_GAVE_UP) : search_samples();
         m_timer->end(SEARCH_SLOT);
     } else if (m_task == common::SEARCH) {
         m_timer->start(SEARCH_SLOT);
-        search();
+        m_search_status = search() ? common::EXIT_OK : common::EXIT_NO_PLAN;
         m_timer->end(SEARCH_SLOT);
     } else {
         if (!m_executed_plan_file.empty())
@@ -69,6 +69,8 @@ bool Planner::main()
     print_statistics();
     return true;
 }
+
+int Planner::exit_status() const { return m_result_status ? m_search_status : common::EXIT_OK; }
 
 bool Planner::build_init()
 {
@@ -133,7 +135,7 @@ bool Planner::search_tags()
     return m_result.found;
 }
 
-bool Planner::search_samples()
+int Planner::search_samples()
 {
     std::vector<std::size_t> plan;
     m_samples->set_progress(true);
@@ -141,17 +143,17 @@ bool Planner::search_samples()
     if (outcome == SamplePlanner::Outcome::UNSOLVABLE) {
         std::cout << "No plan was found: the problem is unsolvable (" << m_samples->sample().size()
                   << " sampled initial state(s))." << std::endl;
-        return false;
+        return common::EXIT_NO_PLAN;
     }
     if (outcome == SamplePlanner::Outcome::NO_PLAN) {
         std::cout << "No plan was found." << std::endl;
-        return false;
+        return common::EXIT_SEARCH_GAVE_UP;
     }
     std::vector<std::string> names;
     for (std::size_t a : plan)
         names.push_back((*m_domain.get_actions())[a].get_name());
     report_plan(names);
-    return true;
+    return common::EXIT_OK;
 }
 
 bool Planner::search()

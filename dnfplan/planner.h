@@ -77,11 +77,16 @@ public:
     // An execution asks a SAT solver whether some initial state defeats the
     // plan (sat_check.h); it prints what a brief execution prints.
     void set_by_sat(bool by_sat) { m_by_sat = by_sat; }
+    // The exit status tells how a search ended (exit_status()).
+    void set_result_status(bool result_status) { m_result_status = result_status; }
 
     // Builds the problem, then searches or executes, then prints statistics.
     bool main();
     // Phase times and table sizes.
     void print_statistics() const;
+    // The run's exit status after main: EXIT_OK, or with set_result_status
+    // and a search that found no plan, EXIT_NO_PLAN or EXIT_SEARCH_GAVE_UP.
+    int exit_status() const;
 
 private:
     // The initial belief state from the DNF of the initial formula.
@@ -91,8 +96,8 @@ private:
     void build_tags();
     // The search of the tag compilation.
     bool search_tags();
-    // The method of samples.
-    bool search_samples();
+    // The method of samples; the status --result-status gives its end.
+    int search_samples();
     // Best-first search from the initial belief state; prints the plan found
     // or "No plan was found.".
     bool search();
@@ -129,6 +134,8 @@ private:
     std::string m_reduced_plan_file;
     double m_reduce_seconds = 0;
     bool m_by_sat = false;
+    bool m_result_status = false;
+    int m_search_status = 0;  // how the search ended, as exit_status() tells it
     const Reader* m_reader;
     Timer* m_timer;
     Domain m_domain;

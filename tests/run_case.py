@@ -6,6 +6,11 @@ A case is a folder:
                     (the program runs as word 0 under its plain name)
   prepare.sh        optional; run with bash in the work folder before the program
   stdin             optional; the program's standard input (otherwise empty)
+  run.sh            optional; run with bash in the work folder in place of the
+                    program, with the program's path as $1 and the words of
+                    args after it; what it prints and its status are compared
+                    as the program's. CASE_SOURCE names the case folder, so
+                    that it can source files beside it.
   ulimit            optional; an address-space limit in KiB (as "ulimit -v" takes
                     it) under which the program runs. Such a case is skipped
                     (status 77) when CASE_SANITIZED=1: the sanitizers reserve
@@ -22,7 +27,8 @@ A case is a folder:
                     program writes in the work folder ("<file not written>"
                     when it must not exist)
 Every other file of the folder is copied into a fresh temporary work folder,
-which is the program's working directory.
+which is the program's working directory. TMPDIR is a fresh folder of its own,
+which must be empty after the run: no program may leave temporary files.
 
 Bytes are compared exactly, except for what differs from run to run: the
 build date of the banner, the seconds and percentages of timing lines, and
@@ -96,7 +102,11 @@ def main():
                    limit, name, program] + words
         executable = "/bin/bash"
 
-    with tempfile.TemporaryDirectory(prefix=f"{name}-case-") as work:
+    if os.path.exists(os.path.join(case, "run.sh")):
+        command, executable = ["bash", "run.sh", program] + words, "/bin/bash"
+
+    with tempfile.TemporaryDirectory(prefix=f"{name}-case-") as work, \
+            tempfile.TemporaryDirectory(prefix=f"{name}-tmp-") as tmp:
         for entry in os.listdir(case):
             if entry in EXPECTED or entry in ("args", "ulimit", "unsanitized_only") or entry.startswith(FILE_PREFIX):
                 continue
@@ -108,10 +118,12 @@ def main():
         if os.path.exists(os.path.join(case, "prepare.sh")):
             subprocess.run(["bash", "prepare.sh"], cwd=work, check=True)
 
+        env = dict(os.environ, TMPDIR=tmp, CASE_SOURCE=case)
         stdin_path = os.path.join(case, "stdin")
         with open(stdin_path if os.path.exists(stdin_path) else os.devnull, "rb") as stdin:
-            proc = subprocess.run(command, executable=executable, cwd=work,
+            proc = subprocess.run(command, executable=executable, cwd=work, env=env,
                                   stdin=stdin, capture_output=True, timeout=TIMEOUT)
+        left = sorted(os.listdir(tmp))
         actual = {
             "expected.stdout": proc.stdout,
             "expected.stderr": proc.stderr,
@@ -148,6 +160,9 @@ def main():
             sys.stdout.write(f"MISMATCH in {key[len('expected.'):]}\n")
             show("expected", want)
             show("actual", got)
+    if left:
+        failed = True
+        sys.stdout.write(f"left in TMPDIR: {' '.join(left)}\n")
     if proc.returncode < 0 or b"Sanitizer" in proc.stderr:
         failed = True
         sys.stdout.write(f"program died (status {proc.returncode})\n")

@@ -1,0 +1,28 @@
+// Where a run's results go, and the checks that they can go there: the plan
+// on standard output and in --plan-file, the record in --json. The files are
+// checked before the search, so that an hour of search does not end in a
+// path that cannot be written; a write that fails at the end is still an
+// error of its own (OUTPUT_ERROR), never a silent loss.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace confplan {
+
+// Opens /dev/null on any of the standard descriptors that is closed, so that
+// no file the run opens takes its number: a closed standard output must fail
+// its writes, not fill a child's file; a closed standard error drops the
+// log. Call first.
+void hold_standard_descriptors();
+
+// Whether a file can be written at `path`: an existing file that is not a
+// folder and is writable, or a new name in a folder that is writable.
+// False, with `reason` set, when it cannot.
+bool check_writable(const std::string& path, std::string& reason);
+
+// Writes the plan on standard output as one action per line, then
+// "; cost = N (unit cost)"; false, with `reason` set, when the write fails.
+bool print_plan(const std::vector<std::string>& plan, std::string& reason);
+
+}  // namespace confplan

@@ -1,0 +1,2 @@
+# Standard output on a full disk: the lost plan is an output error.
+"$@" > /dev/full

@@ -1,0 +1,243 @@
+// The portfolio's stage machine on scripted planners (fake_runner.h): which
+// plan wins, what is ended, how the time is shared, and how the ends of the
+// planners (a failed translation, a signal, the result statuses) make the
+// run's status.
+#include "confplan/portfolio.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "common/exit_status.h"
+#include "confplan/child.h"
+#include "fake_runner.h"
+
+namespace {
+
+using confplan_test::FakeRunner;
+using confplan_test::Script;
+using confplan_test::Started;
+
+constexpr const char* TRANSLATION = "fluent armed;\naction dunk_p1;  % (dunk p1)\naction flush;  % (flush)\n";
+
+// A search that ends after `seconds` with a plan of the problem's two steps.
+Script plan_after(double seconds, const Started& start)
+{
+    const bool translated = start.program == "dnfplan";
+    return {seconds, 0, 0, "", "", {{"plan", translated ? "dunk_p1\nflush\n" : "(dunk p1)\n(flush)\n"}}};
+}
+
+// An execution of the plan file it is given: every step, then the verdict.
+Script execution(const Started& start, bool goal)
+{
+    const auto at = std::find(start.args.begin(), start.args.end(), "--execute-plan");
+    std::ifstream plan(*(at + 1));
+    std::string out;
+    for (std::string line; std::getline(plan, line);)
+        if (!line.starts_with(";"))
+            out += "-> Action: " + line + "\n";
+    return {1, 0, 0, out + (goal ? "Goal satisfied.\n" : "Goal not satisfied.\n"), "", {}};
+}
+
+// A search that ends after a second with an exit status, or by a signal.
+Script ends(int exit_code, int signal = 0) { return {1, exit_code, signal, "", "", {}}; }
+
+bool validating(const Started& start) { return start.has("--execute-plan"); }
+
+class PortfolioTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "portfolio-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_scratch = pattern;
+        std::ofstream(m_scratch + "/problem.pddl") << "(define (problem p))\n";
+    }
+    void TearDown() override { std::filesystem::remove_all(m_scratch); }
+
+    // Runs the named methods on the runner; the status, with the record filled.
+    confplan::Status run(FakeRunner& runner, const std::vector<std::string>& names, unsigned jobs,
+                         double time_limit = 0, std::size_t memory_limit = 0, bool quiet = true)
+    {
+        confplan::PortfolioOptions options;
+        for (const std::string& name : names)
+            options.methods.push_back(confplan::find_method(name));
+        options.jobs = jobs;
+        options.time_limit = time_limit;
+        options.memory_limit = memory_limit;
+        const confplan::Programs programs{"/bin/approxplan", "/bin/dnfplan", "/bin/pddl2al"};
+        const confplan::Log log(quiet);
+        confplan::Portfolio portfolio(options, programs, m_scratch, log, m_record, runner);
+        return portfolio.run();
+    }
+
+    const confplan::MethodResult& result(const std::string& name) const
+    {
+        for (const confplan::MethodResult& m : m_record.methods)
+            if (m.method == name)
+                return m;
+        throw std::runtime_error("no record of " + name);
+    }
+
+    std::string m_scratch;
+    confplan::RunRecord m_record;
+};
+
+TEST_F(PortfolioTest, TheFirstValidatedPlanWinsAndTheOthersAreEnded)
+{
+    FakeRunner runner([](const Started& s) -> Script {
+        if (s.program == "pddl2al")
+            return {1, 0, 0, TRANSLATION, "", {}};
+        if (validating(s))
+            return execution(s, true);
+        if (s.program == "approxplan")
+            return plan_after(2, s);
+        return {};  // exact's search runs on
+    });
+    EXPECT_EQ(run(runner, {"exact", "approx-ph"}, 2), confplan::SOLVED);
+    EXPECT_EQ(m_record.plan_method, "approx-ph");
+    EXPECT_EQ(m_record.plan, (std::vector<std::string>{"(dunk p1)", "(flush)"}));
+    EXPECT_EQ(result("exact").outcome, confplan::Outcome::STOPPED);
+    EXPECT_EQ(runner.running(), 0);
+    // The plan of approxplan is checked on the translation, by parts first.
+    const Started& check = runner.started().back();
+    EXPECT_EQ(check.program, "dnfplan");
+    EXPECT_TRUE(check.has("--by-parts"));
+    const auto exact = std::find_if(runner.started().begin(), runner.started().end(),
+                                    [](const Started& s) { return s.program == "dnfplan" && !validating(s); });
+    ASSERT_NE(exact, runner.started().end());
+    EXPECT_TRUE(exact->has("--result-status") && exact->killed);
+}
+
+TEST_F(PortfolioTest, APlanThatFailsValidationLetsTheNextOneWin)
+{
+    FakeRunner runner([](const Started& s) -> Script {
+        if (s.program == "pddl2al")
+            return {1, 0, 0, TRANSLATION, "", {}};
+        if (validating(s))
+            return execution(s, s.args.back().find("/exact/") != std::string::npos);
+        return plan_after(s.program == "approxplan" ? 1 : 5, s);
+    });
+    EXPECT_EQ(run(runner, {"exact", "approx-ph"}, 2), confplan::SOLVED);
+    EXPECT_EQ(m_record.plan_method, "exact");
+    EXPECT_EQ(result("approx-ph").outcome, confplan::Outcome::INVALID);
+    EXPECT_EQ(result("approx-ph").message, "the goal does not hold in every state after the last step");
+}
+
+TEST_F(PortfolioTest, ACheckerThatCannotDecidePassesThePlanUpTheLadder)
+{
+    FakeRunner runner([](const Started& s) -> Script {
+        if (s.program == "pddl2al")
+            return {1, 0, 0, TRANSLATION, "", {}};
+        if (validating(s) && s.has("--by-parts"))
+            return {1, 0, 0, "ERROR: The condition depends on too many cases.\n", "", {}};
+        if (validating(s))
+            return execution(s, true);
+        return plan_after(1, s);
+    });
+    EXPECT_EQ(run(runner, {"exact"}, 1), confplan::SOLVED);
+    std::vector<std::string> checks;
+    for (const Started& s : runner.started())
+        if (validating(s))
+            checks.push_back(s.has("--by-parts") ? "by parts" : "belief states");
+    EXPECT_EQ(checks, (std::vector<std::string>{"by parts", "belief states"}));
+}
+
+TEST_F(PortfolioTest, MethodsThatWaitForACoreShareTheTimeByWeight)
+{
+    FakeRunner runner([](const Started& s) -> Script {
+        if (s.program == "pddl2al")
+            return {1, 0, 0, TRANSLATION, "", {}};
+        return {};  // every search runs until it is ended
+    });
+    EXPECT_EQ(run(runner, {"exact", "tags", "approx-ph"}, 1, 60), confplan::OUT_OF_TIME);
+    // exact (weight 2) waits 1 s for the translation out of its 60 * 2/5 s;
+    // tags (2) then gets 36 * 2/3 s, approx-ph what is left.
+    std::vector<double> searches;
+    for (const Started& s : runner.started())
+        if (s.program != "pddl2al")
+            searches.push_back(s.limits.seconds);
+    EXPECT_EQ(searches, (std::vector<double>{23, 24, 12}));
+    EXPECT_EQ(result("tags").outcome, confplan::Outcome::TIME_OUT);
+}
+
+TEST_F(PortfolioTest, AFailedTranslationEndsItsMethodsAndTheRestValidateWithoutIt)
+{
+    FakeRunner runner([](const Started& s) -> Script {
+        if (s.program == "pddl2al")
+            return {1, 1, 0, "", "ERROR: Atoms a-1 and a_1 both become a_1.\n", {}};
+        if (validating(s))
+            return execution(s, true);
+        return plan_after(2, s);
+    });
+    EXPECT_EQ(run(runner, {"exact", "approx-ph"}, 1), confplan::SOLVED);
+    EXPECT_EQ(result("exact").outcome, confplan::Outcome::ERROR);
+    EXPECT_EQ(result("exact").message, "pddl2al: ERROR: Atoms a-1 and a_1 both become a_1.");
+    const Started& check = runner.started().back();
+    EXPECT_EQ(check.program, "approxplan");
+    EXPECT_TRUE(check.has("-c"));
+}
+
+TEST_F(PortfolioTest, TheProgressLineShowsTheMemoryOfTheRunningChild)
+{
+    FakeRunner runner([](const Started& s) -> Script {
+        if (s.program == "pddl2al")
+            return {1, 0, 0, TRANSLATION, "", {}};
+        return validating(s) ? execution(s, true) : plan_after(15, s);
+    });
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run(runner, {"approx-ph"}, 1, 0, 0, false), confplan::SOLVED);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("confplan: approx-ph: searching, 10.00 s, 5 MiB\n"), std::string::npos) << log;
+}
+
+TEST(Child, ReadsTheResidentMemoryOfARunningChild)
+{
+    std::string error;
+    const std::string dir = std::filesystem::temp_directory_path().string();
+    const std::unique_ptr<confplan::Child> child =
+        confplan::Child::start("/bin/sleep", {"5"}, dir, "child-test", {}, error);
+    ASSERT_TRUE(child) << error;
+    EXPECT_GT(child->memory_mib(), 0);
+    child->kill(false);
+    while (!child->reap())
+        confplan::wait_for_child(0.01);
+    EXPECT_EQ(child->signal(), SIGKILL);
+    std::filesystem::remove(child->stdout_path());
+    std::filesystem::remove(child->stderr_path());
+}
+
+TEST_F(PortfolioTest, HowTheSearchEndedMakesTheStatus)
+{
+    struct Case {
+        const char* method;
+        Script end;
+        std::size_t memory_limit;
+        confplan::Status status;
+        confplan::Outcome outcome;
+    };
+    const std::vector<Case> cases = {
+        {"exact", ends(common::EXIT_NO_PLAN), 0, confplan::UNSOLVABLE, confplan::Outcome::UNSOLVABLE},
+        {"tags", ends(common::EXIT_SEARCH_GAVE_UP), 0, confplan::NO_PLAN, confplan::Outcome::NO_PLAN},
+        {"approx-ph", ends(common::EXIT_NO_PLAN), 0, confplan::NO_PLAN, confplan::Outcome::NO_PLAN},
+        {"approx-ph", ends(common::EXIT_OUT_OF_MEMORY), 0, confplan::OUT_OF_MEMORY, confplan::Outcome::MEMORY_OUT},
+        {"approx-ph", ends(-1, SIGSEGV), 0, confplan::INTERNAL_ERROR, confplan::Outcome::CRASH},
+        {"approx-ph", ends(-1, SIGSEGV), 64, confplan::OUT_OF_MEMORY, confplan::Outcome::MEMORY_OUT},
+        {"approx-ph", ends(0), 0, confplan::INPUT_ERROR, confplan::Outcome::ERROR},  // no plan file
+    };
+    for (const Case& c : cases) {
+        FakeRunner runner([&c](const Started& s) -> Script {
+            return s.program == "pddl2al" ? Script{1, 0, 0, TRANSLATION, "", {}} : c.end;
+        });
+        m_record = {};
+        std::filesystem::remove_all(m_scratch + "/" + c.method);
+        EXPECT_EQ(run(runner, {c.method}, 1, 0, c.memory_limit), c.status) << c.method << " " << c.end.exit_code;
+        EXPECT_EQ(result(c.method).outcome, c.outcome) << c.method << " " << c.end.exit_code;
+    }
+    EXPECT_EQ(result("approx-ph").message, "");
+}
+
+}  // namespace
