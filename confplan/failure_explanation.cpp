@@ -378,7 +378,8 @@ bool small_enough(const pddl::Declarations& names)
 
 std::string explain_failure(const PlanningInput& input, const std::vector<PlanAction>& plan)
 {
-    if (input.has_derived() || !small_enough(input.declarations()))
+    // Derived predicates and non-deterministic effects are beyond the simulation here.
+    if (input.has_derived() || input.has_nondeterministic() || !small_enough(input.declarations()))
         return "";
     pddl::Reader reader;
     std::ostringstream messages;

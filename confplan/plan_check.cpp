@@ -147,10 +147,10 @@ Status check_plan_file(const Options& options, const Programs& programs, const s
     }
     Ladder ladder;
     while (const Checker* checker = ladder.current(translated)) {
-        const std::string input = checker->input == Input::TRANSLATION ? scratch + "/pddl2al.stdout"
-                                                                       : scratch + "/problem.pddl";
+        const std::string read = checker->input == Input::TRANSLATION ? scratch + "/pddl2al.stdout"
+                                                                      : scratch + "/problem.pddl";
         CheckRun check;
-        if (!prepare_check(*checker, programs, input, &translation, forms, scratch + "/validate.plan", check)) {
+        if (!prepare_check(*checker, programs, read, &translation, forms, scratch + "/validate.plan", check)) {
             log.error("cannot write " + scratch + "/validate.plan");
             return INTERNAL_ERROR;
         }
