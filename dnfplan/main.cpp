@@ -51,64 +51,9 @@ void write_usage(const char* prog_name)
     std::exit(common::EXIT_INPUT_ERROR);
 }
 
-// The options beyond the designed usage text, as a table: what each sets in
-// the planner, and its help. -e, -p, -o, -pc and -ph are the designed ones.
-// -pc, -ph, -p and -o are accepted for compatibility of command lines; this
-// planner has one semantics and nothing depends on them.
-common::OptionTable option_table(dnf::Planner& planner)
+// The options of the searches and of what a search reports, and -h.
+void add_search_flags(common::OptionTable& table, dnf::Planner& planner)
 {
-    // -e and --execute-plan exclude each other and may each come once.
-    auto executes = std::make_shared<bool>(false);
-    auto execute = [&planner, executes]() {
-        if (*executes)
-            return false;
-        *executes = true;
-        planner.set_task(common::DOPLAN);
-        return true;
-    };
-    common::OptionTable table;
-    // Action names run up to the next word that starts with "-".
-    table.list({"-e"}, [](std::string_view word) { return word.starts_with('-'); }, true,
-               [&planner, execute](common::OptionTable::Words names) {
-                   if (!execute())
-                       return false;
-                   for (const char* name : names)
-                       planner.add_plan_action(name);
-                   return true;
-               });
-    for (std::string_view name : {"-pc", "-ph", "-p", "-o"})
-        table.flag({name}, [] { return true; });
-    table.value({"--plan-file"}, "FILE",
-                [&planner](const std::string& file) {
-                    planner.set_plan_file(file);
-                    return true;
-                },
-                "Write the plan found to FILE, one action per line, then\n"
-                "\"; cost = N (unit cost)\".");
-    table.value({"--execute-plan"}, "FILE",
-                [&planner, execute](const std::string& file) {
-                    if (!execute())
-                        return false;
-                    planner.set_executed_plan_file(file);
-                    return true;
-                },
-                "Execute the actions of the plan file FILE as -e would; a\n"
-                "name the domain lacks ends the run with status 1.");
-    table.flag({"--brief"}, [&planner] { planner.set_brief(true); return true; },
-               "With -e or --execute-plan: print the actions but not the\n"
-               "belief states, then \"Goal satisfied.\" or \"Goal not\n"
-               "satisfied.\"");
-    table.flag({"--by-parts"}, [&planner] { planner.set_by_parts(true); return true; },
-               "With -e or --execute-plan: print what --brief prints, but\n"
-               "decide it condition by condition, each over the part of\n"
-               "the initial uncertainty it depends on, without belief\n"
-               "states; it scales with the plan, not with the belief\n"
-               "state. It reasons on complete states.");
-    table.flag({"--by-sat"}, [&planner] { planner.set_by_sat(true); return true; },
-               "With -e or --execute-plan: print what --brief prints, but\n"
-               "ask a SAT solver whether some initial state defeats the\n"
-               "plan, over the fluents its conditions depend on; it\n"
-               "reasons on complete states, as --by-parts does.");
     table.value({"--search"}, "greedy|ff|tags|samples",
                 [&planner](const std::string& method) {
                     if (method == "ff")
@@ -168,6 +113,67 @@ common::OptionTable option_table(dnf::Planner& planner)
                "option all end with 0.");
     // Only as the one word after the domain file, which main() reads first.
     table.flag({"-h", "--help"}, [] { return false; }, "Print this text.");
+}
+
+// The options beyond the designed usage text, as a table: what each sets in
+// the planner, and its help. -e, -p, -o, -pc and -ph are the designed ones.
+// -pc, -ph, -p and -o are accepted for compatibility of command lines; this
+// planner has one semantics and nothing depends on them.
+common::OptionTable option_table(dnf::Planner& planner)
+{
+    // -e and --execute-plan exclude each other and may each come once.
+    auto executes = std::make_shared<bool>(false);
+    auto execute = [&planner, executes]() {
+        if (*executes)
+            return false;
+        *executes = true;
+        planner.set_task(common::DOPLAN);
+        return true;
+    };
+    common::OptionTable table;
+    // Action names run up to the next word that starts with "-".
+    table.list({"-e"}, [](std::string_view word) { return word.starts_with('-'); }, true,
+               [&planner, execute](common::OptionTable::Words names) {
+                   if (!execute())
+                       return false;
+                   for (const char* name : names)
+                       planner.add_plan_action(name);
+                   return true;
+               });
+    for (std::string_view name : {"-pc", "-ph", "-p", "-o"})
+        table.flag({name}, [] { return true; });
+    table.value({"--plan-file"}, "FILE",
+                [&planner](const std::string& file) {
+                    planner.set_plan_file(file);
+                    return true;
+                },
+                "Write the plan found to FILE, one action per line, then\n"
+                "\"; cost = N (unit cost)\".");
+    table.value({"--execute-plan"}, "FILE",
+                [&planner, execute](const std::string& file) {
+                    if (!execute())
+                        return false;
+                    planner.set_executed_plan_file(file);
+                    return true;
+                },
+                "Execute the actions of the plan file FILE as -e would; a\n"
+                "name the domain lacks ends the run with status 1.");
+    table.flag({"--brief"}, [&planner] { planner.set_brief(true); return true; },
+               "With -e or --execute-plan: print the actions but not the\n"
+               "belief states, then \"Goal satisfied.\" or \"Goal not\n"
+               "satisfied.\"");
+    table.flag({"--by-parts"}, [&planner] { planner.set_by_parts(true); return true; },
+               "With -e or --execute-plan: print what --brief prints, but\n"
+               "decide it condition by condition, each over the part of\n"
+               "the initial uncertainty it depends on, without belief\n"
+               "states; it scales with the plan, not with the belief\n"
+               "state. It reasons on complete states.");
+    table.flag({"--by-sat"}, [&planner] { planner.set_by_sat(true); return true; },
+               "With -e or --execute-plan: print what --brief prints, but\n"
+               "ask a SAT solver whether some initial state defeats the\n"
+               "plan, over the fluents its conditions depend on; it\n"
+               "reasons on complete states, as --by-parts does.");
+    add_search_flags(table, planner);
     return table;
 }
 
