@@ -100,6 +100,12 @@ bool PddlText::append_text(const std::string& name, const std::string& text, Inp
             open.pop_back();
             ++i;
         } else {
+            // A "-" before a name is a token of its own, as the scanner reads
+            // it: "?i -pos" is a variable of type pos.
+            if (text[i] == '-' && i + 1 < text.size() && std::isalpha(static_cast<unsigned char>(text[i + 1]))) {
+                m_tokens.push_back({Token::ATOM, file, line, column(i), 0, "-"});
+                ++i;
+            }
             Token atom{Token::ATOM, file, line, column(i), 0, {}};
             for (; i < text.size() && !is_delimiter(text[i]); ++i) {
                 const auto letter = static_cast<unsigned char>(text[i]);

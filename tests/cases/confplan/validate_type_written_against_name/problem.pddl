@@ -1,0 +1,5 @@
+(define (problem two-steps)
+  (:domain walk)
+  (:objects a b c - pos)
+  (:init (at a) (adj a b) (adj b c))
+  (:goal (at c)))
