@@ -119,24 +119,18 @@ common::OptionTable option_table(approx::RunOptions& options)
                 "also trying the successors of helpful actions first. ff\n"
                 "prints the numbers of heuristic evaluations, expansions\n"
                 "and preferred expansions after the run.");
-    table.flag({"--result-status"},
-               [&options] {
-                   options.m_result_status = true;
-                   return true;
-               },
-               "End a search with a status that tells how it ended: 0 a\n"
-               "plan was found; 4 no plan, every belief state the search\n"
-               "can reach was met. Without this option both end with 0.");
-    table.flag({"--nondeterministic"},
-               [&options] {
-                   options.m_nondeterministic = true;
-                   return true;
-               },
-               "Read a oneof in an action's effect: the action has one\n"
-               "outcome per alternative. With -c, each state has one\n"
-               "successor per combination of the outcomes that fire in it;\n"
-               "without, an atom that some outcome may change becomes\n"
-               "unknown.");
+    // The two options below have no help line, so that -h prints what it
+    // printed before them; README describes them. A search ends with 0
+    // after a plan, 4 without one.
+    table.flag({"--result-status"}, [&options] {
+        options.m_result_status = true;
+        return true;
+    });
+    // A oneof in an action's effect: one outcome per alternative.
+    table.flag({"--nondeterministic"}, [&options] {
+        options.m_nondeterministic = true;
+        return true;
+    });
     // Only as the one word after the program name, which main() reads first.
     table.flag({"-h", "--help"}, [] { return false; }, "Print this text.");
     return table;

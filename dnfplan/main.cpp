@@ -54,7 +54,9 @@ void write_usage(const char* prog_name)
 // The options of the searches and of what a search reports, and -h.
 void add_search_flags(common::OptionTable& table, dnf::Planner& planner)
 {
-    table.value({"--search"}, "greedy|ff|tags|samples",
+    // Also "samples" (README): the help text stays as it was, so -h lists
+    // only the searches it listed before.
+    table.value({"--search"}, "greedy|ff|tags",
                 [&planner](const std::string& method) {
                     if (method == "ff")
                         planner.set_search(dnf::SearchMethod::FF);
@@ -78,21 +80,17 @@ void add_search_flags(common::OptionTable& table, dnf::Planner& planner)
                 "literal, in every case of each independent part of the\n"
                 "initial uncertainty. It scales past belief states that\n"
                 "multiply out, and its plans are conformant, but it is not\n"
-                "complete: ending without a plan proves nothing.\n"
-                "samples: plans for a growing sample of initial states,\n"
-                "each checked by a SAT solver, whose counterexample joins\n"
-                "the sample; complete: a search of the sample that ends\n"
-                "without a plan proves the problem unsolvable.");
+                "complete: ending without a plan proves nothing.");
+    // The options below have no help line, so that -h prints what it printed
+    // before them; README describes them.
+    // In place of a search: the valid plan of FILE without the actions, runs
+    // of two and stretches between contained belief states it does not need.
     table.value({"--reduce-plan"}, "FILE",
                 [&planner](const std::string& file) {
                     planner.set_reduced_plan_file(file);
                     return true;
-                },
-                "In place of a search: remove from the valid plan in the plan\n"
-                "file FILE every action, run of two actions and stretch\n"
-                "between two belief states the plan does not need, each\n"
-                "removal checked by parts (or on the belief states); print\n"
-                "and write (--plan-file) what is left.");
+                });
+    // With --reduce-plan: stop removing after S seconds.
     table.value({"--reduce-seconds"}, "S",
                 [&planner](const std::string& text) {
                     char* end = nullptr;
@@ -101,16 +99,11 @@ void add_search_flags(common::OptionTable& table, dnf::Planner& planner)
                         return false;
                     planner.set_reduce_seconds(seconds);
                     return true;
-                },
-                "With --reduce-plan: stop removing after S seconds and\n"
-                "report the plan as it is then.");
-    table.flag({"--result-status"}, [&planner] { planner.set_result_status(true); return true; },
-               "End a search with a status that tells how it ended: 0 a\n"
-               "plan was found; 4 no plan, every belief state the search\n"
-               "can reach was met (with samples: the problem is proven\n"
-               "unsolvable); 5 no plan from a search that is not complete\n"
-               "(tags, or samples on a narrower problem). Without this\n"
-               "option all end with 0.");
+                });
+    // A search ends with 0 after a plan, 4 without one after meeting every
+    // belief state it can reach (samples: the problem is unsolvable), 5
+    // without one from a search that is not complete.
+    table.flag({"--result-status"}, [&planner] { planner.set_result_status(true); return true; });
     // Only as the one word after the domain file, which main() reads first.
     table.flag({"-h", "--help"}, [] { return false; }, "Print this text.");
 }
@@ -168,11 +161,9 @@ common::OptionTable option_table(dnf::Planner& planner)
                "the initial uncertainty it depends on, without belief\n"
                "states; it scales with the plan, not with the belief\n"
                "state. It reasons on complete states.");
-    table.flag({"--by-sat"}, [&planner] { planner.set_by_sat(true); return true; },
-               "With -e or --execute-plan: print what --brief prints, but\n"
-               "ask a SAT solver whether some initial state defeats the\n"
-               "plan, over the fluents its conditions depend on; it\n"
-               "reasons on complete states, as --by-parts does.");
+    // With -e or --execute-plan: what --brief prints, decided by a SAT solver
+    // over complete states, as --by-parts does (no help line; README has it).
+    table.flag({"--by-sat"}, [&planner] { planner.set_by_sat(true); return true; });
     add_search_flags(table, planner);
     return table;
 }
