@@ -71,25 +71,6 @@ private:
 
 }  // namespace
 
-std::vector<const Node*> statement_roots(const Node* init)
-{
-    std::vector<const Node*> roots;
-    if (init->label.empty())
-        return roots;
-    std::vector<const Node*> stack{init};
-    while (!stack.empty()) {
-        const Node* n = stack.back();
-        stack.pop_back();
-        if (n->is_operator() && !n->is_or()) {
-            stack.push_back(n->right);
-            stack.push_back(n->left);
-            continue;
-        }
-        roots.push_back(n);
-    }
-    return roots;
-}
-
 std::vector<std::uint32_t> statement_fluents(const Domain& domain, const Node* root)
 {
     FluentVisitor visitor(domain);

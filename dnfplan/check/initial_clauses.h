@@ -19,8 +19,6 @@
 
 namespace dnf {
 
-// The statements below init, in order (none when the formula is empty).
-std::vector<const Node*> statement_roots(const Node* init);
 
 // The fluents a statement mentions, ascending, without repeats.
 std::vector<std::uint32_t> statement_fluents(const Domain& domain, const Node* root);

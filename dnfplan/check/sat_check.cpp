@@ -1,6 +1,7 @@
 #include "dnfplan/check/sat_check.h"
 
 #include "dnfplan/check/initial_clauses.h"
+#include "dnfplan/language/initial_statements.h"
 #include "dnfplan/language/errors.h"
 
 #include <cadical.hpp>

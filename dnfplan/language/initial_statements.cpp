@@ -65,13 +65,11 @@ private:
 
 }  // namespace
 
-bool initial_statements(const Domain& domain, const Node* init, std::size_t max_terms,
-                        std::vector<StatementTerms>& statements)
+std::vector<const Node*> statement_roots(const Node* init)
 {
-    statements.clear();
+    std::vector<const Node*> roots;
     if (init->label.empty())
-        return true;
-    bool complete = true;
+        return roots;
     std::vector<const Node*> stack{init};
     while (!stack.empty()) {
         const Node* n = stack.back();
@@ -81,6 +79,17 @@ bool initial_statements(const Domain& domain, const Node* init, std::size_t max_
             stack.push_back(n->left);
             continue;
         }
+        roots.push_back(n);
+    }
+    return roots;
+}
+
+bool initial_statements(const Domain& domain, const Node* init, std::size_t max_terms,
+                        std::vector<StatementTerms>& statements)
+{
+    statements.clear();
+    bool complete = true;
+    for (const Node* n : statement_roots(init)) {
         TermsVisitor visitor(domain, max_terms);
         if (!walk(n, visitor)) {
             complete = false;
