@@ -11,6 +11,7 @@ const std::vector<Checker>& validation_ladder()
     using enum Program;
     static const std::vector<Checker> ladder = {
         {"by parts", TRANSLATION, DNFPLAN, {"--brief", "--by-parts"}},
+        {"by SAT", TRANSLATION, DNFPLAN, {"--brief", "--by-sat"}},
         {"on the belief states", TRANSLATION, DNFPLAN, {"--brief"}},
         {"by approxplan -c", PDDL, APPROXPLAN, {"-pc", "-c", "--nondeterministic"}},
     };

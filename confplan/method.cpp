@@ -16,6 +16,7 @@ const std::vector<Method>& methods()
     static const std::vector<Method> table = {
         {"exact",        2, true,  true,  TRANSLATION, DNFPLAN,    {}},
         {"tags",         2, false, false, TRANSLATION, DNFPLAN,    {"--search", "tags"}},
+        {"samples",      2, true,  false, TRANSLATION, DNFPLAN,    {"--search", "samples"}},
         {"approx-ph",    1, false, false, PDDL,        APPROXPLAN, {"-ph", "-c", "--nondeterministic"}},
         {"exact-ff",     1, true,  false, TRANSLATION, DNFPLAN,    {"--search", "ff"}},
         {"approx-ph-ff", 1, false, false, PDDL,        APPROXPLAN, {"-ph", "-c", "--nondeterministic", "--search", "ff"}},
