@@ -103,7 +103,7 @@ TEST_F(PortfolioTest, TheFirstValidatedPlanWinsAndTheOthersAreEnded)
     EXPECT_EQ(result("exact").outcome, confplan::Outcome::STOPPED);
     EXPECT_EQ(runner.running(), 0);
     // The plan of approxplan is checked on the translation, by parts first.
-    const Started& check = runner.started().back();
+    const Started& check = *std::find_if(runner.started().begin(), runner.started().end(), validating);
     EXPECT_EQ(check.program, "dnfplan");
     EXPECT_TRUE(check.has("--by-parts"));
     const auto exact = std::find_if(runner.started().begin(), runner.started().end(),
