@@ -13,4 +13,4 @@ for words in "--search ff --bound -1" "--search ff --bound x" "--search ff --bou
     cmp -s usage.out other.out && same="the same text" || same="another text"
     echo "$words: status $status, $same"
 done
-cat usage.out
+sed "s|$program|$(basename "$program")|" usage.out  # the usage names the program as it was started
