@@ -16,10 +16,10 @@ const std::vector<Method>& methods()
     static const std::vector<Method> table = {
         {"exact",        2, true,  true,  false, TRANSLATION, DNFPLAN,    {}},
         {"tags",         2, false, false, true,  TRANSLATION, DNFPLAN,    {"--search", "tags"}},
-        {"approx-ph",    1, false, false, true,  PDDL,        APPROXPLAN, {"-ph", "-c", "--nondeterministic"}},
+        {"approx-ph",    1, false, false, false, PDDL,        APPROXPLAN, {"-ph", "-c", "--nondeterministic"}},
         {"exact-ff",     1, true,  false, true,  TRANSLATION, DNFPLAN,    {"--search", "ff"}},
         {"approx-ph-ff", 1, false, false, true,  PDDL,        APPROXPLAN, {"-ph", "-c", "--nondeterministic", "--search", "ff"}},
-        {"approx-pc",    0, false, false, true,  PDDL,        APPROXPLAN, {"-pc", "-c", "--nondeterministic"}},
+        {"approx-pc",    0, false, false, false, PDDL,        APPROXPLAN, {"-pc", "-c", "--nondeterministic"}},
         {"approx-pc-ff", 0, false, false, true,  PDDL,        APPROXPLAN, {"-pc", "-c", "--nondeterministic", "--search", "ff"}},
     };
     return table;

@@ -327,17 +327,17 @@ TEST_F(PortfolioTest, AnytimeStartsBoundedSearchesAgainBelowTheShortestPlan)
             return ends(common::EXIT_SEARCH_GAVE_UP);
         return s.program == "approxplan" ? plan_after(2, s) : Script{};  // tags searches on
     });
-    EXPECT_EQ(run(runner, {"tags", "approx-ph"}, 2, 100), confplan::SOLVED);
+    EXPECT_EQ(run(runner, {"tags", "approx-ph-ff"}, 2, 100), confplan::SOLVED);
     std::vector<std::string> searches;
     for (const Started& s : runner.started()) {
         if (s.program == "pddl2al" || validating(s) || reducing(s))
             continue;
         const auto bound = std::find(s.args.begin(), s.args.end(), "--bound");
-        searches.push_back(std::string(s.has("tags") ? "tags" : "approx-ph") +
+        searches.push_back(std::string(s.has("tags") ? "tags" : "approx-ph-ff") +
                            (bound == s.args.end() ? "" : " " + *(bound + 1)) + (s.killed ? " killed" : ""));
     }
-    EXPECT_EQ(searches, (std::vector<std::string>{"approx-ph", "tags killed", "tags 2", "approx-ph 2"}));
-    EXPECT_EQ(result("approx-ph").outcome, confplan::Outcome::PLAN);
+    EXPECT_EQ(searches, (std::vector<std::string>{"approx-ph-ff", "tags killed", "tags 2", "approx-ph-ff 2"}));
+    EXPECT_EQ(result("approx-ph-ff").outcome, confplan::Outcome::PLAN);
     EXPECT_EQ(result("tags").outcome, confplan::Outcome::NO_PLAN);
     EXPECT_EQ(runner.running(), 0);
 }
