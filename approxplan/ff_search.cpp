@@ -51,7 +51,7 @@ namespace {
 
 // Prints the plan found, as the planner's own search does, and writes the
 // plan file; or prints that there is none. Then the counts.
-void report(Planner& planner, const search::Result& result)
+void report(Planner& planner, const search::Result& result, std::size_t bound)
 {
     if (result.found) {
         std::printf("Found a plan of length %zu:\n", result.plan.size());
@@ -61,6 +61,8 @@ void report(Planner& planner, const search::Result& result)
             std::printf("%zu: %s\n", step + 1, plan.back()->get_name().c_str());
         }
         planner.write_plan_file(plan);
+    } else if (bound) {
+        std::printf("No plan of fewer than %zu actions was found.\n", bound);
     } else {
         std::printf("No plan was found.\n");
     }
@@ -72,13 +74,14 @@ void report(Planner& planner, const search::Result& result)
 
 }  // namespace
 
-bool search_ff(Planner& planner)
+bool search_ff(Planner& planner, std::size_t bound)
 {
     FfSpace space(planner);
     FfEvaluator evaluator(planner);
     const search::Result result =
-        search::greedy_eager(space, evaluator, {.initial_preferred = false, .preferred_first = false});
-    report(planner, result);
+        search::greedy_eager(space, evaluator,
+                             {.initial_preferred = false, .preferred_first = false, .bound = bound});
+    report(planner, result, bound);
     return result.found;
 }
 

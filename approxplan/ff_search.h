@@ -62,7 +62,9 @@ private:
 };
 
 // Searches, prints the plan found (writing the plan file) or "No plan was
-// found.", then the counts; true when a plan was found.
-bool search_ff(Planner& planner);
+// found." (under a bound: "No plan of fewer than N actions was found."),
+// then the counts; true when a plan was found. The bound is that of the
+// run's options (0: none).
+bool search_ff(Planner& planner, std::size_t bound);
 
 }  // namespace approx

@@ -119,12 +119,19 @@ common::OptionTable option_table(approx::RunOptions& options)
                 "also trying the successors of helpful actions first. ff\n"
                 "prints the numbers of heuristic evaluations, expansions\n"
                 "and preferred expansions after the run.");
-    // The two options below have no help line, so that -h prints what it
+    // The options below have no help line, so that -h prints what it
     // printed before them; README describes them. A search ends with 0
     // after a plan, 4 without one.
     table.flag({"--result-status"}, [&options] {
         options.m_result_status = true;
         return true;
+    });
+    // With --search ff: only plans of fewer than N actions are looked for;
+    // main() refuses it with the default search. A search that ends without
+    // a plan under it ends with 5, as one that is not complete.
+    table.value({"--bound"}, "N", [&options](const std::string& text) {
+        options.m_bound = common::positive_integer(text);
+        return options.m_bound != 0;
     });
     // A oneof in an action's effect: one outcome per alternative.
     table.flag({"--nondeterministic"}, [&options] {
@@ -165,6 +172,9 @@ int main(int argc, char* argv[])
     approx::RunOptions options;
     if (option_table(options).parse(argc, argv, 2))
         print_usage(argv[0]);
+    // The default search is not the search library's, which the bound is in.
+    if (options.m_bound != 0 && options.m_search != approx::SearchMethod::FF)
+        print_usage(argv[0]);
     if (std::freopen(argv[1], "r", stdin) == nullptr)
         common::fail_cannot_open(argv[0], argv[1]);
 
@@ -178,5 +188,7 @@ int main(int argc, char* argv[])
     const pddl::GroundProblem problem = pddl::Grounder(reader, std::cout).grounding();
     approx::Planner planner(problem, options);
     const bool found = planner.main();
-    return options.m_result_status && !found ? common::EXIT_NO_PLAN : common::EXIT_OK;
+    if (!options.m_result_status || found)
+        return common::EXIT_OK;
+    return options.m_bound ? common::EXIT_SEARCH_GAVE_UP : common::EXIT_NO_PLAN;
 }

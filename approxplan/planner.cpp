@@ -131,7 +131,7 @@ bool Planner::main()
 {
     if (m_options.m_task == common::SEARCH && m_options.m_search == SearchMethod::FF) {
         // The counts follow the output of the planner's own search.
-        const bool found = search_ff(*this);
+        const bool found = search_ff(*this, m_options.m_bound);
         std::fflush(stdout);
         return found;
     }

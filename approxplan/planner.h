@@ -49,6 +49,8 @@ struct RunOptions {
     std::string m_executed_plan_file;  // --execute-plan: the plan file executed in place of -e
     SearchMethod m_search = SearchMethod::GREEDY;  // --search
     bool m_result_status = false;  // --result-status: the exit status tells how a search ended
+    // --bound, with --search ff: only plans of fewer actions are looked for (0: any plan)
+    std::size_t m_bound = 0;
 };
 
 class Planner {

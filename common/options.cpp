@@ -1,6 +1,7 @@
 #include "common/options.h"
 
 #include <algorithm>
+#include <charconv>
 #include <ostream>
 
 namespace common {
@@ -116,6 +117,14 @@ void OptionTable::write_help(std::ostream& out) const
             rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         }
     }
+}
+
+std::size_t positive_integer(std::string_view word)
+{
+    std::size_t value = 0;
+    const char* end = word.data() + word.size();
+    const auto [stop, error] = std::from_chars(word.data(), end, value);
+    return error == std::errc() && stop == end ? value : 0;
 }
 
 }  // namespace common

@@ -5,6 +5,7 @@
 // options beyond them are written from a table.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <iosfwd>
@@ -71,5 +72,9 @@ private:
     std::vector<Flag> m_flags;
     std::function<bool(const std::string&)> m_positional;
 };
+
+// The value of a flag's word that must be a positive decimal integer: "12",
+// not "0", "-1", "+3", "x", "3x" or a number beyond the range (those give 0).
+std::size_t positive_integer(std::string_view word);
 
 }  // namespace common

@@ -85,8 +85,16 @@ Status check_before_search(Options& options, const Log& log, RunRecord& record)
 Status solve(const Options& options, const Programs& programs, const std::string& scratch, const Log& log,
              const PlanningInput& input, RunRecord& record, ProcessRunner& runner)
 {
-    const PortfolioOptions portfolio_options{options.methods,      options.jobs,          options.time_limit,
-                                             options.memory_limit, input.has_derived(), input.has_nondeterministic()};
+    PortfolioOptions portfolio_options;
+    portfolio_options.methods = options.methods;
+    portfolio_options.jobs = options.jobs;
+    portfolio_options.time_limit = options.time_limit;
+    portfolio_options.memory_limit = options.memory_limit;
+    portfolio_options.derived = input.has_derived();
+    portfolio_options.nondeterministic = input.has_nondeterministic();
+    portfolio_options.reduce = options.reduce;
+    portfolio_options.anytime = options.anytime;
+    portfolio_options.plan_file = options.plan_file;
     Portfolio portfolio(portfolio_options, programs, scratch, log, record, runner);
     const Status status = portfolio.run();
     if (status != SOLVED)

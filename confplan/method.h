@@ -29,6 +29,9 @@ struct Method {
     bool complete = false;
     // With two or more jobs, it keeps its core to the end of the time limit.
     bool keeps_core = false;
+    // Its planner takes --bound N (only plans of fewer than N actions), so
+    // --anytime restarts it below the shortest plan found so far.
+    bool takes_bound = false;
     Input input = Input::PDDL;
     Program program = Program::APPROXPLAN;
     // The planner's arguments after the input file; the portfolio adds where

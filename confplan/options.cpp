@@ -48,6 +48,11 @@ common::OptionTable option_table(Options& options, bool& validate, std::vector<s
         .flag({"--quiet"}, [&] { return options.quiet = true; })
         .flag({"--print-input"}, [&] { return options.print_input = true; })
         .flag({"--validate"}, [&] { return validate = true; })
+        .flag({"--no-reduce"}, [&] {
+            options.reduce = false;
+            return true;
+        })
+        .flag({"--anytime"}, [&] { return options.anytime = true; })
         .value({"--plan-file"}, "FILE", value("--plan-file", [&](const std::string& w) {
                    options.plan_file = w;
                    return true;
@@ -112,6 +117,10 @@ bool parse_options(int argc, char** argv, Options& options, std::string& error)
         error = positional.empty() ? "no input file" : "too many input files";
         return false;
     }
+    if (options.anytime && options.time_limit <= 0 && options.validated_plan.empty() && !options.print_input) {
+        error = "--anytime needs --time-limit: it searches for shorter plans until the limit";
+        return false;
+    }
     options.inputs = positional;
     if (options.methods.empty())
         for (const Method& method : methods())
@@ -133,7 +142,9 @@ void write_help(const char* prog_name)
         << "  not mention are false). The methods run side by side as a portfolio, and\n"
         << "  every plan is validated before it is reported. The plan goes to standard\n"
         << "  output, one (action obj ...) per line, then \"; cost = N (unit cost)\";\n"
-        << "  progress goes to standard error.\n"
+        << "  progress goes to standard error. The plan is reduced first: actions, undo\n"
+        << "  pairs and loops it does not need are removed, and the shorter plan is\n"
+        << "  validated again.\n"
         << "\n"
         << "OPTIONS:\n"
         << "  --plan-file FILE      also write the plan to FILE\n"
@@ -141,6 +152,10 @@ void write_help(const char* prog_name)
         << "  --memory-limit MIB    memory limit, shared by the methods running at once\n"
         << "  --jobs N              methods run at once (default: the number of cores)\n"
         << "  --method M            portfolio (default), or one method of those below\n"
+        << "  --no-reduce           report the plan as its method found it, not reduced\n"
+        << "  --anytime             with --time-limit: go on searching for shorter plans\n"
+        << "                        until the limit (each one also to FILE.1, FILE.2, ...\n"
+        << "                        with --plan-file FILE)\n"
         << "  --json FILE           write a record of the run for scripts\n"
         << "  --quiet               print only errors on standard error\n"
         << "  --validate            check the plan file PLAN and print the verdict\n"

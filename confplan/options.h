@@ -18,6 +18,8 @@ struct Options {
     std::size_t memory_limit = 0;  // MiB; 0: none
     unsigned jobs = 0;             // 0: the number of cores
     std::vector<const Method*> methods;  // empty: every method, in the table's order
+    bool reduce = true;    // --no-reduce: report plans as the methods found them
+    bool anytime = false;  // go on to the time limit for shorter plans
     bool quiet = false;
     bool print_input = false;  // print the problem as the planners read it, then stop
     bool help = false;

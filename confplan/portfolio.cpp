@@ -15,7 +15,8 @@ namespace confplan {
 Portfolio::Portfolio(const PortfolioOptions& options, const Programs& programs, const std::string& scratch,
                      const Log& log, RunRecord& record, ProcessRunner& runner)
     : m_options(options), m_programs(programs), m_scratch(scratch), m_problem(scratch + "/problem.pddl"),
-      m_translation(scratch + "/translate/pddl2al.stdout"), m_log(log), m_record(record), m_runner(runner)
+      m_translation(scratch + "/translate/pddl2al.stdout"), m_log(log), m_record(record), m_runner(runner),
+      m_best(options.anytime ? options.plan_file : "")
 {
     m_runs.resize(m_options.methods.size());
     for (std::size_t k = 0; k < m_runs.size(); ++k) {
@@ -40,11 +41,17 @@ Status Portfolio::run()
             finish(run, Outcome::NOT_FOR_INPUT, "the action language has no non-deterministic effects");
         }
     }
-    while (!m_winner && !stop_requested() && step()) {
+    while (searching_on() && !stop_requested() && step()) {
     }
     abandon();
     fill_record();
     return status();
+}
+
+// Until the first plan; with --anytime until no shorter plan can be.
+bool Portfolio::searching_on() const
+{
+    return m_best.empty() || (m_options.anytime && !m_best.best().plan.empty());
 }
 
 // One turn of the run: start what may start, wait for an end or a deadline,
@@ -63,7 +70,8 @@ bool Portfolio::step()
         return true;
     double wake = std::min(m_next_progress, m_deadline);
     for (const Run& r : m_runs)
-        if (r.stage == Stage::SEARCHING || r.stage == Stage::VALIDATING || r.stage == Stage::TRANSLATING)
+        if (r.stage == Stage::SEARCHING || r.stage == Stage::VALIDATING || r.stage == Stage::REDUCING ||
+            r.stage == Stage::TRANSLATING)
             wake = std::min(wake, r.child_deadline);
     m_runner.wait(std::clamp(wake - m_runner.now(), 0.0, PROGRESS_INTERVAL));
     reap();
@@ -77,9 +85,12 @@ void Portfolio::fill_record()
     for (const Run& r : m_runs)
         m_record.methods.push_back({std::string(r.method->name), r.outcome,
                                     r.stage == Stage::WAITING ? 0.0 : r.seconds, r.peak_mib, r.message});
-    if (m_winner) {
-        m_record.plan = m_winner->plan;
-        m_record.plan_method = std::string(m_winner->method->name);
+    if (!m_best.empty()) {
+        const FoundPlan& best = m_best.best();
+        m_record.plan = best.plan;
+        m_record.plan_method = best.method;
+        m_record.original_length = best.original_length;
+        m_record.reduced = best.reduced;
     }
 }
 
@@ -162,10 +173,14 @@ void Portfolio::start_search(Run& run)
 {
     run.stage = Stage::SEARCHING;
     const Method& method = *run.method;
+    if (m_options.anytime && method.takes_bound && !m_best.empty())
+        run.bound = m_best.best().plan.size();
     std::vector<std::string> args = {method.input == Input::TRANSLATION ? m_translation : m_problem};
     for (std::string_view argument : method.arguments)
         args.emplace_back(argument);
     args.insert(args.end(), {"--plan-file", "plan", "--result-status"});
+    if (run.bound > 0)
+        args.insert(args.end(), {"--bound", std::to_string(run.bound)});
     launch(run, m_programs.path(method.program), args, program_name(method.program), run.deadline);
 }
 
@@ -196,35 +211,6 @@ void Portfolio::start_translation()
     m_translation_state = TranslationState::RUNNING;
 }
 
-void Portfolio::start_validation(Run& run)
-{
-    const Checker* checker = run.ladder.current(translation_usable());
-    if (checker && checker->input == Input::TRANSLATION && m_translation_state != TranslationState::READY) {
-        if (m_translation_state == TranslationState::NONE)
-            start_translation();
-        if (m_translation_state == TranslationState::RUNNING) {
-            run.stage = Stage::AWAITING_TRANSLATION;
-            run.child_deadline = m_deadline;
-            return;
-        }
-        checker = run.ladder.current(translation_usable());
-    }
-    run.stage = Stage::VALIDATING;
-    const std::string path = run.dir + "/validate.plan";
-    CheckRun check;
-    if (!checker) {
-        finish(run, Outcome::ERROR, "no checker can validate the plan");
-        return;
-    }
-    const std::string& input = checker->input == Input::TRANSLATION ? m_translation : m_problem;
-    if (!prepare_check(*checker, m_programs, input, &m_map, run.plan, path, check)) {
-        finish(run, Outcome::ERROR, "cannot write " + path);
-        return;
-    }
-    run.executed = check.executed;
-    launch(run, check.program, check.args, "validate", m_deadline);
-}
-
 void Portfolio::reap()
 {
     if (m_translation_state == TranslationState::RUNNING && m_translator->reap())
@@ -234,6 +220,8 @@ void Portfolio::reap()
             search_ended(r);
         else if (r.stage == Stage::VALIDATING && r.child->reap())
             validation_ended(r);
+        else if (r.stage == Stage::REDUCING && r.child->reap())
+            reduction_ended(r);
     }
 }
 
@@ -280,7 +268,8 @@ void Portfolio::search_ended(Run& run)
     Outcome outcome = read_outcome(*run.child, m_options.memory_limit > 0, run.dir + "/plan", message);
     // A complete search of the translation prunes nothing but belief states
     // already seen.
-    if (outcome == Outcome::NO_PLAN && run.method->complete && search_exhausted(*run.child) && !m_options.derived)
+    if (outcome == Outcome::NO_PLAN && run.method->complete && run.bound == 0 && search_exhausted(*run.child) &&
+        !m_options.derived)
         outcome = Outcome::UNSOLVABLE;
     if (outcome != Outcome::PLAN) {
         finish(run, outcome, message);
@@ -290,6 +279,8 @@ void Portfolio::search_ended(Run& run)
         return;
     m_log.info(std::string(run.method->name) + " found a plan of length " + std::to_string(run.plan.size()) +
                " after " + seconds_text(m_runner.now() - run.started) + " s; validating it");
+    run.ladder = Ladder();
+    run.original.clear();
     start_validation(run);
 }
 
@@ -311,41 +302,6 @@ bool Portfolio::read_plan(Run& run)
     return true;
 }
 
-void Portfolio::validation_ended(Run& run)
-{
-    const Checker& checker = *run.ladder.current(translation_usable());
-    const Verdict verdict = read_execution(*run.child, run.executed, run.plan.size());
-    const std::string method(run.method->name);
-    switch (verdict.kind) {
-    case Verdict::VALID:
-        finish(run, Outcome::PLAN);
-        m_winner = &run;
-        m_log.info("plan of length " + std::to_string(run.plan.size()) + " from " + method + ", validated" +
-                   (checker.input == Input::PDDL ? " " + std::string(checker.name) : ""));
-        return;
-    case Verdict::NOT_EXECUTABLE:
-    case Verdict::GOAL_MISSED:
-    case Verdict::NO_SUCH_ACTION:
-        m_log.error("internal error: the plan of " + method + " fails validation: " + verdict.describe(run.plan));
-        finish(run, Outcome::INVALID, verdict.describe(run.plan));
-        return;
-    case Verdict::FAILED: break;
-    }
-    if (!run.child->killed()) {
-        run.ladder.pass();
-        if (const Checker* next = run.ladder.current(translation_usable())) {
-            m_log.info("the plan of " + method + " cannot be checked " + std::string(checker.name) + " (" +
-                       error_line(run.child->stdout_path()) + "); checking it " + std::string(next->name));
-            start_validation(run);
-            return;
-        }
-    }
-    const Outcome outcome = run.child->killed_for_time()                                 ? Outcome::TIME_OUT
-                            : run.child->exit_code() == common::EXIT_OUT_OF_MEMORY ? Outcome::MEMORY_OUT
-                                                                                         : Outcome::ERROR;
-    finish(run, outcome, "the plan could not be validated: " + verdict.message);
-}
-
 void Portfolio::finish(Run& run, Outcome outcome, const std::string& message)
 {
     run.stage = Stage::DONE;
@@ -357,6 +313,10 @@ void Portfolio::finish(Run& run, Outcome outcome, const std::string& message)
     m_log.info(std::string(run.method->name) + " ended: " + outcome_name(outcome) + " after " +
                seconds_text(run.seconds) + " s, peak " + mib_text(run.peak_mib) +
                (message.empty() ? "" : " (" + message + ")"));
+    // A method that found a plan before its bounded search ended is on
+    // record with its plan.
+    if (run.plans > 0)
+        run.outcome = Outcome::PLAN;
 }
 
 void Portfolio::enforce_deadlines()
@@ -367,7 +327,7 @@ void Portfolio::enforce_deadlines()
     for (Run& r : m_runs) {
         if (t < r.child_deadline)
             continue;
-        if (r.stage == Stage::SEARCHING || r.stage == Stage::VALIDATING) {
+        if (r.stage == Stage::SEARCHING || r.stage == Stage::VALIDATING || r.stage == Stage::REDUCING) {
             r.child->kill(true);
         } else if (r.stage == Stage::TRANSLATING) {
             const bool needed = std::any_of(m_runs.begin(), m_runs.end(), [](const Run& other) {
@@ -397,8 +357,10 @@ void Portfolio::report_progress()
         const double now_mib = child->memory_mib();
         r.peak_mib = std::max(r.peak_mib, now_mib);
         const double mib = now_mib > 0 ? now_mib : r.peak_mib;
-        const char* doing = r.stage == Stage::SEARCHING ? "searching" : r.stage == Stage::VALIDATING ? "validating"
-                                                                                                      : "translating";
+        const char* doing = r.stage == Stage::SEARCHING    ? "searching"
+                            : r.stage == Stage::VALIDATING ? "validating"
+                            : r.stage == Stage::REDUCING   ? "reducing"
+                                                           : "translating";
         m_log.info(std::string(r.method->name) + ": " + doing + ", " + seconds_text(t - r.started) + " s, " +
                    mib_text(mib));
     }
@@ -415,7 +377,7 @@ Status Portfolio::status() const
     auto any = [this](Outcome outcome) {
         return std::any_of(m_runs.begin(), m_runs.end(), [outcome](const Run& r) { return r.outcome == outcome; });
     };
-    if (m_winner)
+    if (!m_best.empty())
         return SOLVED;
     if (any(Outcome::INVALID))
         return INTERNAL_ERROR;

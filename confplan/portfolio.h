@@ -2,7 +2,15 @@
 // at once, each in a directory of its own under the run's scratch directory,
 // under its share of the time and memory limits. Every plan climbs the
 // validation ladder (ladder.h); the first plan that passes wins and the
-// other children are ended.
+// other children are ended. The winner's plan is then reduced (reduction.h)
+// and validated again, unless the options say not to.
+//
+// With --anytime the methods run on to the time limit after the first plan:
+// every plan is validated and reduced, the shortest is kept (best_plan.h),
+// and a method that takes a bound starts again, with the length of the
+// shortest plan as its bound, whenever it ends with a plan or a shorter plan
+// is found while it searches. A bounded search that ends without a plan is
+// not started again.
 //
 // The time limit is the whole run's. With two or more jobs a method that
 // keeps its core (exact) runs to the end. Other methods that start while
@@ -23,12 +31,14 @@
 #include <string>
 #include <vector>
 
+#include "confplan/best_plan.h"
 #include "confplan/ladder.h"
 #include "confplan/method.h"
 #include "confplan/outcome.h"
 #include "confplan/process.h"
 #include "confplan/report.h"
 #include "confplan/translation.h"
+#include "confplan/validator.h"
 
 namespace confplan {
 
@@ -45,6 +55,9 @@ struct PortfolioOptions {
     // An action has non-deterministic effects, which the translation cannot
     // express: its methods do not run, and approxplan -c validates plans.
     bool nondeterministic = false;
+    bool reduce = true;    // reduce the validated plan
+    bool anytime = false;  // go on to the time limit for shorter plans
+    std::string plan_file;  // --anytime: the FILE of FILE.1, FILE.2, ...; empty: none
 };
 
 class Portfolio {
@@ -60,7 +73,7 @@ public:
     void abandon();
 
 private:
-    enum class Stage { WAITING, TRANSLATING, SEARCHING, AWAITING_TRANSLATION, VALIDATING, DONE };
+    enum class Stage { WAITING, TRANSLATING, SEARCHING, AWAITING_TRANSLATION, VALIDATING, REDUCING, DONE };
     enum class TranslationState { NONE, RUNNING, READY, FAILED };
 
     struct Run {
@@ -78,8 +91,15 @@ private:
         Outcome outcome = Outcome::NOT_RUN;
         std::string message;
         std::vector<std::string> plan;  // PDDL forms
+        // While the reduced plan is validated: the plan validated before.
+        std::vector<std::string> original;
+        std::string validated_by;  // " by approxplan -c" when a checker of the PDDL problem decided
+        std::size_t bound = 0;     // the search's --bound; 0: none
+        std::size_t plans = 0;     // plans taken from it
+        bool restart = false;      // --anytime: its last search ended with a plan
     };
 
+    bool searching_on() const;
     bool step();
     void start_waiting();
     void start(Run& run, double slice);
@@ -93,6 +113,16 @@ private:
     void search_ended(Run& run);
     bool read_plan(Run& run);
     void validation_ended(Run& run);
+    void validation_failed(Run& run, const Checker& checker, const Verdict& verdict);
+    void plan_validated(Run& run);
+    std::string reduction_obstacle() const;
+    void start_reduction(Run& run);
+    void reduction_ended(Run& run);
+    void keep_original(Run& run, const std::string& why);
+    void accept(Run& run, std::string line, bool reduced);
+    void restart_bounded();
+    bool restart(Run& run);
+    void stop_others(const Run& run);
     void finish(Run& run, Outcome outcome, const std::string& message = "");
     void enforce_deadlines();
     void report_progress();
@@ -120,7 +150,7 @@ private:
     double m_start = 0;
     double m_deadline = std::numeric_limits<double>::infinity();
     double m_next_progress = 0;
-    Run* m_winner = nullptr;
+    BestPlan m_best;
 };
 
 // The time a method of `weight` gets when it starts with `remaining` seconds

@@ -40,6 +40,8 @@ struct RunRecord {
     std::vector<MethodResult> methods;
     std::vector<std::string> plan;  // PDDL forms of the validated plan
     std::string plan_method;
+    std::size_t original_length = 0;  // of the plan as its method found it
+    bool reduced = false;             // the plan is the reduction's, validated
     Status status = INTERNAL_ERROR;
     std::string message;  // the error or the reason behind the status
     double seconds = 0;

@@ -104,6 +104,13 @@ void add_search_flags(common::OptionTable& table, dnf::Planner& planner)
     // belief state it can reach (samples: the problem is unsolvable), 5
     // without one from a search that is not complete.
     table.flag({"--result-status"}, [&planner] { planner.set_result_status(true); return true; });
+    // With --search ff, tags or samples: only plans of fewer than N actions
+    // are looked for; main() refuses it with the default search.
+    table.value({"--bound"}, "N",
+                [&planner](const std::string& text) {
+                    planner.set_bound(common::positive_integer(text));
+                    return planner.bound() != 0;
+                });
     // Only as the one word after the domain file, which main() reads first.
     table.flag({"-h", "--help"}, [] { return false; }, "Print this text.");
 }
@@ -197,6 +204,9 @@ int main(int argc, char** argv)
     if (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help"))
         print_help(prog);
     if (option_table(planner).parse(argc, argv, 2))
+        print_usage(prog);
+    // The default search is not the search library's, which the bound is in.
+    if (planner.bound() != 0 && planner.search_method() == dnf::SearchMethod::GREEDY)
         print_usage(prog);
 
     if (!std::freopen(argv[1], "r", stdin))

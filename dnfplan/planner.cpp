@@ -57,7 +57,8 @@ bool Planner::main()
         m_timer->end(SEARCH_SLOT);
     } else if (m_task == common::SEARCH) {
         m_timer->start(SEARCH_SLOT);
-        m_search_status = search() ? common::EXIT_OK : common::EXIT_NO_PLAN;
+        // Under a bound, a search that ends without a plan proves nothing.
+        m_search_status = search() ? common::EXIT_OK : m_bound ? common::EXIT_SEARCH_GAVE_UP : common::EXIT_NO_PLAN;
         m_timer->end(SEARCH_SLOT);
     } else {
         if (!m_executed_plan_file.empty())
@@ -129,7 +130,7 @@ void Planner::build_tags()
 bool Planner::search_tags()
 {
     TagEvaluator evaluator(*m_tag_space, *m_tag_heuristic);
-    m_result = search::greedy_lazy(*m_tag_space, evaluator);
+    m_result = search::greedy_lazy(*m_tag_space, evaluator, {.bound = m_bound});
     // Not complete: a plan may still exist.
     report(m_result, "The tag search ended without a plan; it is not complete.");
     return m_result.found;
@@ -139,6 +140,7 @@ int Planner::search_samples()
 {
     std::vector<std::size_t> plan;
     m_samples->set_progress(true);
+    m_samples->set_bound(m_bound);
     const SamplePlanner::Outcome outcome = m_samples->run(plan);
     if (outcome == SamplePlanner::Outcome::UNSOLVABLE) {
         std::cout << "No plan was found: the problem is unsolvable (" << m_samples->sample().size()
@@ -146,7 +148,10 @@ int Planner::search_samples()
         return common::EXIT_NO_PLAN;
     }
     if (outcome == SamplePlanner::Outcome::NO_PLAN) {
-        std::cout << "No plan was found." << std::endl;
+        if (m_bound)
+            report_no_plan_under_bound();
+        else
+            std::cout << "No plan was found." << std::endl;
         return common::EXIT_SEARCH_GAVE_UP;
     }
     std::vector<std::string> names;
@@ -168,7 +173,7 @@ bool Planner::search()
     if (m_relaxed) {
         FfSpace space(&m_domain, &m_progression, &m_cstates, &m_init_cstate);
         FfEvaluator evaluator(m_relaxed.get());
-        m_result = search::greedy_eager(space, evaluator, {});
+        m_result = search::greedy_eager(space, evaluator, {.bound = m_bound});
         report(m_result, "No plan was found.");
         return m_result.found;
     }
@@ -222,13 +227,21 @@ std::vector<std::string> Planner::plan_names(const CState& goal)
 void Planner::report(const search::Result& result, const char* no_plan) const
 {
     if (!result.found) {
-        std::cout << no_plan << std::endl;
+        if (m_bound)
+            report_no_plan_under_bound();
+        else
+            std::cout << no_plan << std::endl;
         return;
     }
     std::vector<std::string> names;
     for (std::size_t a : result.plan)
         names.push_back((*m_domain.get_actions())[a].get_name());
     report_plan(names);
+}
+
+void Planner::report_no_plan_under_bound() const
+{
+    std::cout << "No plan of fewer than " << m_bound << " actions was found." << std::endl;
 }
 
 void Planner::report_plan(const std::vector<std::string>& names) const

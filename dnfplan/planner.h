@@ -31,6 +31,7 @@
 #include "dnfplan/tags/tag_search.h"
 #include "common/timer.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +66,12 @@ public:
     // by one; its names are checked against the domain before execution.
     void set_executed_plan_file(const std::string& path) { m_executed_plan_file = path; }
     void set_search(SearchMethod method) { m_search = method; }
+    SearchMethod search_method() const { return m_search; }
+    // The searches of the search library look only for plans of fewer than
+    // `bound` actions (0: any plan); one that ends without a plan then
+    // proves nothing, and its status is EXIT_SEARCH_GAVE_UP.
+    void set_bound(std::size_t bound) { m_bound = bound; }
+    std::size_t bound() const { return m_bound; }
     // An execution prints no belief states, only its actions and the verdict.
     void set_brief(bool brief) { m_brief = brief; }
     // An execution checks the plan condition by condition (parts_check.h),
@@ -107,8 +114,10 @@ private:
     // The action names of the plan that reaches goal.
     static std::vector<std::string> plan_names(const CState& goal);
     // Prints the plan a search of the library found and writes the plan
-    // file, or prints no_plan.
+    // file, or prints no_plan (under a bound, that no plan under it was found).
     void report(const search::Result& result, const char* no_plan) const;
+    // "No plan of fewer than N actions was found.", N the bound.
+    void report_no_plan_under_bound() const;
     // Prints a plan a search found and writes the plan file.
     void report_plan(const std::vector<std::string>& names) const;
     // Applies the actions of the given plan one by one, printing every belief
@@ -135,6 +144,7 @@ private:
     double m_reduce_seconds = 0;
     bool m_by_sat = false;
     bool m_result_status = false;
+    std::size_t m_bound = 0;
     int m_search_status = 0;  // how the search ended, as exit_status() tells it
     const Reader* m_reader;
     Timer* m_timer;

@@ -30,9 +30,14 @@
 //                                                      also finds the helpful actions
 //   bool is_helpful(std::size_t action) const;         long evaluations() const;
 // A new best of any value boosts the preferred lists.
+//
+// Both take a bound on the plan length (path_bound.h): with bound N > 0 they
+// look only for plans of fewer than N actions, and a node that cannot lead
+// to one is neither valued nor queued.
 #pragma once
 
 #include "search/open_list.h"
+#include "search/path_bound.h"
 
 #include <array>
 #include <cstddef>
@@ -64,6 +69,12 @@ struct Result {
 struct EagerOptions {
     bool initial_preferred = true;  // the initial node goes on the preferred list too
     bool preferred_first = true;    // the preferred list wins a tie of turns
+    std::size_t bound = 0;          // only plans of fewer actions (0: any plan)
+};
+
+// What the lazy search looks for.
+struct LazyOptions {
+    std::size_t bound = 0;  // only plans of fewer actions (0: any plan)
 };
 
 template <class Space, class Evaluator>
@@ -78,6 +89,9 @@ Result greedy_eager(Space& space, Evaluator& evaluator, EagerOptions options)
         space.plan(init.node, result.plan);
         return result;
     }
+    PathBound<Node> bound(options.bound);
+    if (!bound.admit(init.node, 0))
+        return result;
     AlternationOpenList<typename Evaluator::Key, Node> open(options.preferred_first);
     Value best = evaluator.evaluate(init.node);
     if (!evaluator.dead_end(best)) {
@@ -94,6 +108,7 @@ Result greedy_eager(Space& space, Evaluator& evaluator, EagerOptions options)
         if (preferred)
             ++result.preferred_expansions;
         evaluator.find_helpful(node);
+        const std::size_t length = bound.successor_length(node);
         for (std::size_t a = 0; a < space.action_count(); ++a) {
             if (!space.applicable(node, a))
                 continue;
@@ -104,7 +119,7 @@ Result greedy_eager(Space& space, Evaluator& evaluator, EagerOptions options)
                 result.evaluations = evaluator.evaluations();
                 return result;
             }
-            if (!next.is_new)
+            if (!next.is_new || !bound.admit(next.node, length))
                 continue;
             const Value value = evaluator.evaluate(next.node);
             if (evaluator.dead_end(value))
@@ -123,7 +138,7 @@ Result greedy_eager(Space& space, Evaluator& evaluator, EagerOptions options)
 
 // The lazy search; on a tie of turns, regular lists go first.
 template <class Space, class Evaluator>
-Result greedy_lazy(Space& space, Evaluator& evaluator)
+Result greedy_lazy(Space& space, Evaluator& evaluator, LazyOptions options = {})
 {
     using Node = typename Space::Node;
     using Value = typename Evaluator::Value;
@@ -134,6 +149,7 @@ Result greedy_lazy(Space& space, Evaluator& evaluator)
     Values best;
     best.fill(std::numeric_limits<Value>::max());
     Values values;
+    PathBound<Node> bound(options.bound);
     // Values node and queues its applicable actions; a dead end is dropped.
     auto expand = [&](Node node) {
         if (!evaluator.evaluate(node, values))
@@ -150,7 +166,7 @@ Result greedy_lazy(Space& space, Evaluator& evaluator)
                 open.push(values, {node, a}, evaluator.is_helpful(a));
     };
     Step<Node> step = space.initial();
-    if (!step.is_goal)
+    if (!step.is_goal && bound.admit(step.node, 0))
         expand(step.node);
     std::pair<Node, std::size_t> entry;
     bool preferred = false;
@@ -164,7 +180,7 @@ Result greedy_lazy(Space& space, Evaluator& evaluator)
         }
         if (preferred)
             ++result.preferred_expansions;
-        if (!step.is_goal)
+        if (!step.is_goal && bound.admit(step.node, bound.successor_length(entry.first)))
             expand(step.node);
     }
     result.found = step.is_goal;

@@ -35,8 +35,11 @@ SamplePlanner::Outcome SamplePlanner::run(std::vector<std::size_t>& plan)
         bool exact = true;
         const double searched = m_search_seconds;
         if (!search(plan, exact)) {
-            report(m_search_seconds - searched, 0, nullptr, exact ? "no plan for the sample" : "no plan found");
-            return exact ? Outcome::UNSOLVABLE : Outcome::NO_PLAN;
+            // Under a bound, an exhausted search says nothing of longer plans.
+            const bool proof = exact && m_bound == 0;
+            report(m_search_seconds - searched, 0, nullptr,
+                   proof ? "no plan for the sample" : m_bound ? "no plan under the bound" : "no plan found");
+            return proof ? Outcome::UNSOLVABLE : Outcome::NO_PLAN;
         }
         steps.clear();
         for (std::size_t a : plan)
@@ -76,7 +79,7 @@ bool SamplePlanner::search(std::vector<std::size_t>& plan, bool& exact)
     TagHeuristic heuristic(problem);
     TagSpace space(problem);
     TagEvaluator evaluator(space, heuristic);
-    const search::Result result = search::greedy_lazy(space, evaluator);
+    const search::Result result = search::greedy_lazy(space, evaluator, {.bound = m_bound});
     plan = result.plan;
     m_states += space.states();
     m_expansions += static_cast<std::size_t>(result.expansions);

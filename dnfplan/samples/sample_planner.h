@@ -32,7 +32,7 @@ public:
     enum class Outcome {
         PLAN,        // a plan that passed the SAT check
         UNSOLVABLE,  // no plan works for the sample
-        NO_PLAN,     // the search ended without a plan on a narrower problem
+        NO_PLAN,     // the search ended without a plan on a narrower problem, or under a bound
     };
 
     SamplePlanner(const Domain& domain, const Node* init);
@@ -43,6 +43,10 @@ public:
     // Each round ends with a line on standard error: the sample's size, the
     // times in the search and in the SAT check, and what the round found.
     void set_progress(bool progress) { m_progress = progress; }
+    // Each round's search looks only for plans of fewer than `bound` actions
+    // (0: any plan). A round that ends without a plan then proves nothing,
+    // and run() gives NO_PLAN.
+    void set_bound(std::size_t bound) { m_bound = bound; }
 
     // The states sampled, in the order they were added.
     const std::vector<CompleteState>& sample() const { return m_sample; }
@@ -63,6 +67,7 @@ private:
 
     const Domain& m_domain;
     bool m_progress = false;
+    std::size_t m_bound = 0;
     SatCheck m_check;
     std::vector<CompleteState> m_sample;
     std::size_t m_rounds = 0;

@@ -66,3 +66,52 @@ stderr = write if os.environ.get("CLOSED_STDERR") == "1" else None
 sys.exit(subprocess.call(sys.argv[1:], stdout=write, stderr=stderr))
 PY
 }
+
+# scripted_planners CONFPLAN: bin/confplan beside the real pddl2al and
+# stand-ins for dnfplan and approxplan. A search of a stand-in answers from
+# the work folder: search.METHOD.BOUND or else search.METHOD (BOUND: the
+# value of --bound) holds the plan file it writes, or "status N" to end with
+# N; with neither it gives up (status 5). Every other run (validation,
+# reduction) is the real planner's. Each search appends "METHOD BOUND" to
+# ./searches (BOUND "-" without one).
+scripted_planners() {
+    local built
+    built=$(cd "$(dirname "$1")/.." && pwd)
+    mkdir -p bin
+    cp "$1" bin/confplan
+    ln -s "$built/pddl2al/pddl2al" bin/pddl2al
+    for name in dnfplan approxplan; do
+        cat > "bin/$name" <<STANDIN
+#!/bin/bash
+work="$PWD"
+real="$built/$name/$name"
+STANDIN
+        cat >> "bin/$name" <<'STANDIN'
+[[ " $* " == *" --result-status "* ]] || exec "$real" "$@"
+args=" $* "
+case "$(basename "$0")$args" in
+    dnfplan*" --search tags "*) method=tags ;;
+    dnfplan*" --search ff "*) method=exact-ff ;;
+    dnfplan*" --search samples "*) method=samples ;;
+    dnfplan*) method=exact ;;
+    *" -ph "*" --search ff "*) method=approx-ph-ff ;;
+    *" -ph "*) method=approx-ph ;;
+    *" --search ff "*) method=approx-pc-ff ;;
+    *) method=approx-pc ;;
+esac
+bound=-
+[[ "$args" =~ " --bound "([0-9]+)" " ]] && bound=${BASH_REMATCH[1]}
+echo "$method $bound" >> "$work/searches"
+for answer in "$work/search.$method.$bound" "$work/search.$method"; do
+    [ -f "$answer" ] || continue
+    read -r first rest < "$answer"
+    [ "$first" = status ] && exit "$rest"
+    cp "$answer" plan
+    exit 0
+done
+exit 5
+STANDIN
+        chmod +x "bin/$name"
+    done
+    : > searches
+}

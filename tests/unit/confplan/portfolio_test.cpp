@@ -13,6 +13,7 @@
 
 #include "common/exit_status.h"
 #include "confplan/child.h"
+#include "confplan/reduction.h"
 #include "fake_runner.h"
 
 namespace {
@@ -47,6 +48,19 @@ Script ends(int exit_code, int signal = 0) { return {1, exit_code, signal, "", "
 
 bool validating(const Started& start) { return start.has("--execute-plan"); }
 
+bool reducing(const Started& start) { return start.has("--reduce-plan"); }
+
+// The lines of a plan file the portfolio wrote for a checker or the reducer.
+std::size_t plan_steps(const Started& start, const std::string& flag)
+{
+    const auto at = std::find(start.args.begin(), start.args.end(), flag);
+    std::ifstream plan(*(at + 1));
+    std::size_t steps = 0;
+    for (std::string line; std::getline(plan, line);)
+        steps += !line.starts_with(";");
+    return steps;
+}
+
 class PortfolioTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -68,6 +82,7 @@ protected:
         options.jobs = jobs;
         options.time_limit = time_limit;
         options.memory_limit = memory_limit;
+        options.anytime = m_anytime;
         const confplan::Programs programs{"/bin/approxplan", "/bin/dnfplan", "/bin/pddl2al"};
         const confplan::Log log(quiet);
         confplan::Portfolio portfolio(options, programs, m_scratch, log, m_record, runner);
@@ -84,6 +99,7 @@ protected:
 
     std::string m_scratch;
     confplan::RunRecord m_record;
+    bool m_anytime = false;
 };
 
 TEST_F(PortfolioTest, TheFirstValidatedPlanWinsAndTheOthersAreEnded)
@@ -103,7 +119,7 @@ TEST_F(PortfolioTest, TheFirstValidatedPlanWinsAndTheOthersAreEnded)
     EXPECT_EQ(result("exact").outcome, confplan::Outcome::STOPPED);
     EXPECT_EQ(runner.running(), 0);
     // The plan of approxplan is checked on the translation, by parts first.
-    const Started& check = runner.started().back();
+    const Started& check = *std::find_if(runner.started().begin(), runner.started().end(), validating);
     EXPECT_EQ(check.program, "dnfplan");
     EXPECT_TRUE(check.has("--by-parts"));
     const auto exact = std::find_if(runner.started().begin(), runner.started().end(),
@@ -238,6 +254,92 @@ TEST_F(PortfolioTest, HowTheSearchEndedMakesTheStatus)
         EXPECT_EQ(result(c.method).outcome, c.outcome) << c.method << " " << c.end.exit_code;
     }
     EXPECT_EQ(result("approx-ph").message, "");
+}
+
+// The reduction of exact's two-step plan: the reducer's end and whether the
+// one-step plan it writes validates decide which plan is reported; every
+// failure reports the plan validated before.
+TEST_F(PortfolioTest, AFailedReductionReportsThePlanValidatedBefore)
+{
+    const Script reduced{1, 0, 0, "", "", {{"reduced.plan", "flush\n"}}};
+    struct Case {
+        const char* what;
+        Script reducer;
+        bool reduced_valid;
+        std::size_t length;
+    };
+    const std::vector<Case> cases = {
+        {"reduced and validated", reduced, true, 1},
+        {"reduced plan invalid", reduced, false, 2},
+        {"reducer crashed", ends(-1, SIGSEGV), true, 2},
+        {"reducer wrote nothing", ends(0), true, 2},
+        {"reducer failed", ends(1), true, 2},
+        {"reducer ran on", {}, true, 2},
+        {"nothing removed", {1, 0, 0, "", "", {{"reduced.plan", "dunk_p1\nflush\n"}}}, true, 2},
+    };
+    for (const Case& c : cases) {
+        FakeRunner runner([&c](const Started& s) -> Script {
+            if (s.program == "pddl2al")
+                return {1, 0, 0, TRANSLATION, "", {}};
+            if (reducing(s))
+                return c.reducer;
+            if (validating(s))
+                return execution(s, c.reduced_valid || plan_steps(s, "--execute-plan") == 2);
+            return plan_after(1, s);
+        });
+        m_record = {};
+        std::filesystem::remove_all(m_scratch + "/exact");
+        EXPECT_EQ(run(runner, {"exact"}, 1), confplan::SOLVED) << c.what;
+        EXPECT_EQ(m_record.plan.size(), c.length) << c.what;
+        EXPECT_EQ(m_record.original_length, 2u) << c.what;
+        EXPECT_EQ(m_record.reduced, c.length == 1 || std::string(c.what) == "nothing removed") << c.what;
+        EXPECT_EQ(runner.running(), 0) << c.what;
+        // Without a time limit the reducer removes for 5 s, and is ended
+        // when it runs well beyond that.
+        const auto reducer = std::find_if(runner.started().begin(), runner.started().end(), reducing);
+        ASSERT_NE(reducer, runner.started().end()) << c.what;
+        EXPECT_TRUE(reducer->has("--reduce-seconds") && reducer->has("5.000")) << c.what;
+        EXPECT_EQ(plan_steps(*reducer, "--reduce-plan"), 2u) << c.what;
+    }
+}
+
+TEST(Reduction, GetsATenthOfTheTimeLeftAndAtMostFiveSeconds)
+{
+    EXPECT_EQ(confplan::reduction_seconds(std::numeric_limits<double>::infinity()), 5);
+    EXPECT_EQ(confplan::reduction_seconds(100), 5);
+    EXPECT_EQ(confplan::reduction_seconds(20), 2);
+    EXPECT_EQ(confplan::reduction_seconds(-1), 0);
+}
+
+// --anytime: a shorter plan starts again the methods that take a bound and
+// search above it; a bounded search that gives up is not started again.
+TEST_F(PortfolioTest, AnytimeStartsBoundedSearchesAgainBelowTheShortestPlan)
+{
+    m_anytime = true;
+    FakeRunner runner([](const Started& s) -> Script {
+        if (s.program == "pddl2al")
+            return {1, 0, 0, TRANSLATION, "", {}};
+        if (reducing(s))
+            return {1, 0, 0, "", "", {{"reduced.plan", "dunk_p1\nflush\n"}}};
+        if (validating(s))
+            return execution(s, true);
+        if (s.has("--bound"))
+            return ends(common::EXIT_SEARCH_GAVE_UP);
+        return s.program == "approxplan" ? plan_after(2, s) : Script{};  // tags searches on
+    });
+    EXPECT_EQ(run(runner, {"tags", "approx-ph-ff"}, 2, 100), confplan::SOLVED);
+    std::vector<std::string> searches;
+    for (const Started& s : runner.started()) {
+        if (s.program == "pddl2al" || validating(s) || reducing(s))
+            continue;
+        const auto bound = std::find(s.args.begin(), s.args.end(), "--bound");
+        searches.push_back(std::string(s.has("tags") ? "tags" : "approx-ph-ff") +
+                           (bound == s.args.end() ? "" : " " + *(bound + 1)) + (s.killed ? " killed" : ""));
+    }
+    EXPECT_EQ(searches, (std::vector<std::string>{"approx-ph-ff", "tags killed", "tags 2", "approx-ph-ff 2"}));
+    EXPECT_EQ(result("approx-ph-ff").outcome, confplan::Outcome::PLAN);
+    EXPECT_EQ(result("tags").outcome, confplan::Outcome::NO_PLAN);
+    EXPECT_EQ(runner.running(), 0);
 }
 
 }  // namespace

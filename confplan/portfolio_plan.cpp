@@ -1,0 +1,279 @@
+// The portfolio's stages after a search ends with a plan: the validation on
+// the ladder, the reduction and the validation of the reduced plan, and the
+// plan taken as the run's (with --anytime: the restarts below its length).
+#include "confplan/portfolio.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "common/exit_status.h"
+#include "confplan/reduction.h"
+
+namespace confplan {
+
+namespace {
+
+std::string found_text(std::size_t length, std::string_view method)
+{
+    return "plan of length " + std::to_string(length) + " from " + std::string(method);
+}
+
+}  // namespace
+
+void Portfolio::start_validation(Run& run)
+{
+    const Checker* checker = run.ladder.current(translation_usable());
+    if (checker && checker->input == Input::TRANSLATION && m_translation_state != TranslationState::READY) {
+        if (m_translation_state == TranslationState::NONE)
+            start_translation();
+        if (m_translation_state == TranslationState::RUNNING) {
+            run.stage = Stage::AWAITING_TRANSLATION;
+            run.child_deadline = m_deadline;
+            return;
+        }
+        checker = run.ladder.current(translation_usable());
+    }
+    run.stage = Stage::VALIDATING;
+    const std::string path = run.dir + "/validate.plan";
+    CheckRun check;
+    if (!checker) {
+        finish(run, Outcome::ERROR, "no checker can validate the plan");
+        return;
+    }
+    const std::string& input = checker->input == Input::TRANSLATION ? m_translation : m_problem;
+    if (!prepare_check(*checker, m_programs, input, &m_map, run.plan, path, check)) {
+        finish(run, Outcome::ERROR, "cannot write " + path);
+        return;
+    }
+    run.executed = check.executed;
+    launch(run, check.program, check.args, "validate", m_deadline);
+}
+
+void Portfolio::validation_ended(Run& run)
+{
+    const Checker& checker = *run.ladder.current(translation_usable());
+    const Verdict verdict = read_execution(*run.child, run.executed, run.plan.size());
+    if (verdict.kind != Verdict::VALID) {
+        validation_failed(run, checker, verdict);
+        return;
+    }
+    std::string by;  // the checker is named when it is not the translation's
+    if (checker.input == Input::PDDL)
+        by.append(" ").append(checker.name);
+    if (run.original.empty()) {
+        run.validated_by = by;
+        plan_validated(run);
+    } else {
+        accept(run, found_text(run.original.size(), run.method->name) + ", reduced to " +
+                        std::to_string(run.plan.size()) + ", validated" + by, true);
+    }
+}
+
+// A plan the checker found invalid, or could not decide on. A reduced plan
+// that fails gives way to the plan validated before it.
+void Portfolio::validation_failed(Run& run, const Checker& checker, const Verdict& verdict)
+{
+    const std::string method(run.method->name);
+    const bool reduced = !run.original.empty();
+    switch (verdict.kind) {
+    case Verdict::NOT_EXECUTABLE:
+    case Verdict::GOAL_MISSED:
+    case Verdict::NO_SUCH_ACTION:
+        if (reduced) {
+            keep_original(run, "the reduced plan fails validation: " + verdict.describe(run.plan));
+            return;
+        }
+        m_log.error("internal error: the plan of " + method + " fails validation: " + verdict.describe(run.plan));
+        finish(run, Outcome::INVALID, verdict.describe(run.plan));
+        return;
+    case Verdict::VALID:
+    case Verdict::FAILED: break;
+    }
+    if (!run.child->killed()) {
+        run.ladder.pass();
+        if (const Checker* next = run.ladder.current(translation_usable())) {
+            m_log.info("the " + std::string(reduced ? "reduced " : "") + "plan of " + method + " cannot be checked " +
+                       std::string(checker.name) + " (" + error_line(run.child->stdout_path()) +
+                       "); checking it " + std::string(next->name));
+            start_validation(run);
+            return;
+        }
+    }
+    if (reduced) {
+        keep_original(run, "the reduced plan could not be validated: " + verdict.message);
+        return;
+    }
+    const Outcome outcome = run.child->killed_for_time()                                 ? Outcome::TIME_OUT
+                            : run.child->exit_code() == common::EXIT_OUT_OF_MEMORY ? Outcome::MEMORY_OUT
+                                                                                         : Outcome::ERROR;
+    finish(run, outcome, "the plan could not be validated: " + verdict.message);
+}
+
+// The method's plan is valid: taken as it is, or reduced first.
+void Portfolio::plan_validated(Run& run)
+{
+    const std::string found = found_text(run.plan.size(), run.method->name) + ", validated" + run.validated_by;
+    if (!m_options.reduce) {
+        accept(run, found, false);
+        return;
+    }
+    if (run.plan.empty()) {
+        accept(run, found + ", nothing to remove", true);
+        return;
+    }
+    if (const std::string obstacle = reduction_obstacle(); !obstacle.empty()) {
+        accept(run, found + ", not reduced (" + obstacle + ")", false);
+        return;
+    }
+    start_reduction(run);
+}
+
+// Why the translation cannot reduce plans; empty when it can.
+std::string Portfolio::reduction_obstacle() const
+{
+    if (m_options.nondeterministic)
+        return "the reduction needs the translation, which has no non-deterministic effects";
+    if (m_options.derived)
+        return "the reduction needs the translation, whose checks do not apply derived predicates";
+    if (m_translation_state != TranslationState::READY)
+        return "the reduction needs the translation, and there is none";
+    return "";
+}
+
+void Portfolio::start_reduction(Run& run)
+{
+    // Without --anytime the first valid plan is the run's: the other
+    // methods end, and the reduction gets their cores.
+    if (!m_options.anytime)
+        stop_others(run);
+    run.original = run.plan;
+    const std::string path = run.dir + "/reduce.plan";
+    std::remove((run.dir + "/" + REDUCED_PLAN).c_str());
+    if (write_translated_plan(m_map, run.plan, path) != run.plan.size()) {
+        keep_original(run, "cannot write " + path);
+        return;
+    }
+    const double seconds = reduction_seconds(m_deadline - m_runner.now());
+    // Beyond its seconds of removing, the reducer reads the translation and
+    // checks the plan once.
+    run.child_deadline = std::min(m_deadline, m_runner.now() + 2 * seconds + 1);
+    std::string error;
+    run.child = m_runner.start(m_programs.dnfplan, reduction_arguments(m_translation, path, seconds), run.dir,
+                               "reduce", limits(run.child_deadline), error);
+    if (!run.child) {
+        keep_original(run, error);
+        return;
+    }
+    run.stage = Stage::REDUCING;
+}
+
+void Portfolio::reduction_ended(Run& run)
+{
+    run.peak_mib = std::max(run.peak_mib, run.child->peak_mib());
+    const std::string path = run.dir + "/" + REDUCED_PLAN;
+    std::string message;
+    const Outcome outcome = read_outcome(*run.child, m_options.memory_limit > 0, path, message);
+    if (outcome != Outcome::PLAN) {
+        if (run.child->exit_code() == 0)
+            message = "no reduced plan was written";
+        keep_original(run, "the reduction ended: " + std::string(outcome_name(outcome)) +
+                               (message.empty() ? "" : ", " + message));
+        return;
+    }
+    std::vector<std::string> reduced;
+    if (!read_reduced_plan(m_map, path, reduced)) {
+        keep_original(run, "the reduced plan cannot be read");
+        return;
+    }
+    if (reduced.size() >= run.original.size()) {
+        run.plan = run.original;
+        accept(run, found_text(run.plan.size(), run.method->name) + ", validated" + run.validated_by +
+                        ", nothing to remove", true);
+        return;
+    }
+    run.plan = std::move(reduced);
+    run.ladder = Ladder();
+    start_validation(run);
+}
+
+// The reduction did not give a validated plan: the plan validated before it stands.
+void Portfolio::keep_original(Run& run, const std::string& why)
+{
+    run.plan = run.original;
+    accept(run, found_text(run.plan.size(), run.method->name) + ", validated" + run.validated_by +
+                    ", not reduced (" + why + ")", false);
+}
+
+// The run's plan is valid and final: offered as the run's plan.
+void Portfolio::accept(Run& run, std::string line, bool reduced)
+{
+    ++run.plans;
+    // A search that ignored its bound would only find the same plan again.
+    const std::size_t found_length = run.original.empty() ? run.plan.size() : run.original.size();
+    run.restart = run.bound == 0 || found_length < run.bound;
+    finish(run, Outcome::PLAN);
+    if (!m_options.anytime && !m_best.empty())
+        return;  // ended in the same turn as the first one
+    const std::size_t found = found_length;
+    const std::size_t best = m_best.empty() ? 0 : m_best.best().plan.size();
+    std::string file;
+    bool written = true;
+    const bool taken = m_best.offer({std::string(run.method->name), run.plan, found, reduced}, file, written);
+    if (!m_options.anytime) {
+        m_log.info(line);
+        return;
+    }
+    if (!taken)
+        line += "; not shorter than " + std::to_string(best);
+    else
+        line += "; the shortest so far" + (file.empty() ? "" : written ? ", in " + file : "");
+    m_log.info(line);
+    if (!written)
+        m_log.error(file + ": the plan cannot be written");
+    restart_bounded();
+}
+
+// --anytime: every method that takes a bound and has ended with a plan, or
+// searches above the shortest plan's length, starts again below it.
+void Portfolio::restart_bounded()
+{
+    if (m_best.empty() || m_best.best().plan.empty())
+        return;
+    const std::size_t bound = m_best.best().plan.size();
+    for (Run& r : m_runs) {
+        if (!r.method->takes_bound || m_runner.now() >= r.deadline)
+            continue;
+        const bool ended_with_plan = r.stage == Stage::DONE && r.restart;
+        const bool searching_above = r.stage == Stage::SEARCHING && (r.bound == 0 || r.bound > bound);
+        if (!ended_with_plan && !searching_above)
+            continue;
+        if (r.child) {
+            r.child->kill(false);
+            while (!r.child->reap())
+                m_runner.wait(0.01);
+            r.peak_mib = std::max(r.peak_mib, r.child->peak_mib());
+        }
+        r.restart = false;
+        m_log.info(std::string(r.method->name) + ": searching again for a plan shorter than " +
+                   std::to_string(bound));
+        start_search(r);
+    }
+}
+
+// Ends every method but `run`, as the end of the run would.
+void Portfolio::stop_others(const Run& run)
+{
+    for (Run& r : m_runs) {
+        if (&r == &run || !active(r))
+            continue;
+        if (r.child && r.child->running()) {
+            r.child->kill(false);
+            while (!r.child->reap())
+                m_runner.wait(0.01);
+            r.peak_mib = std::max(r.peak_mib, r.child->peak_mib());
+        }
+        finish(r, Outcome::STOPPED);
+    }
+}
+
+}  // namespace confplan

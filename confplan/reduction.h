@@ -1,0 +1,38 @@
+// Plan reduction in the portfolio: after a plan validates, dnfplan
+// --reduce-plan removes on the translation what the plan does not need
+// (single actions, undo pairs, loops between contained belief states). The
+// portfolio validates the shorter plan again on the ladder before it reports
+// it, and reports the plan it had whenever the reduction fails, ends early or
+// gives a plan that does not validate. The reduction needs a translation that
+// dnfplan can execute: not one of a domain with derived predicates or
+// non-deterministic effects.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "confplan/translation.h"
+
+namespace confplan {
+
+// The most a reduction gets, and its share of the time left.
+constexpr double MOST_REDUCTION_SECONDS = 5;
+constexpr double REDUCTION_SHARE = 0.1;
+
+// Where the reducer writes the reduced plan, in its run's folder.
+constexpr const char* REDUCED_PLAN = "reduced.plan";
+
+// The seconds of removing with `remaining` seconds of the time limit left
+// (infinite without one): a tenth of them, at most 5.
+double reduction_seconds(double remaining);
+
+// dnfplan's arguments: reduce the plan file `plan_path` of the translation
+// within `seconds`, writing what is left to REDUCED_PLAN.
+std::vector<std::string> reduction_arguments(const std::string& translation, const std::string& plan_path,
+                                             double seconds);
+
+// The PDDL forms of the reduced plan at `path`; false when the file cannot
+// be read or names an identifier the translation lacks.
+bool read_reduced_plan(const Translation& translation, const std::string& path, std::vector<std::string>& forms);
+
+}  // namespace confplan

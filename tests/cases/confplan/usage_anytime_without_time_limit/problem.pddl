@@ -1,0 +1,4 @@
+(define (problem dark-hall)
+  (:domain hall)
+  (:init (closed) (unknown (lit)))
+  (:goal (and (lit) (open))))

@@ -1,0 +1,115 @@
+// The bound on the plan length, in the eager and the lazy search: a bound
+// turns the greedy search from the long plan its heuristic leads to onto a
+// shorter one, and a bound at or below the shortest plan's length leaves
+// none.
+#include "search/greedy_search.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+namespace {
+
+// Node 0 starts two paths to the goal 6: 0-1-2-3-4-6, along which the
+// heuristic falls, and 0-5-6, whose middle it values worst. Greedy search
+// takes the long one. The graph is the space, and the evaluator of either
+// search.
+struct Graph {
+    struct Edge {
+        int from;
+        int to;
+    };
+    std::vector<Edge> edges = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 6}, {0, 5}, {5, 6}};
+    std::array<int, 7> h = {6, 4, 3, 2, 1, 9, 0};
+    std::array<int, 7> parent = {-1, -1, -1, -1, -1, -1, -1};  // the edge that first reached it
+    std::array<bool, 7> seen = {};
+    int goal = 6;
+
+    // The space.
+    using Node = int;
+    search::Step<int> initial()
+    {
+        seen[0] = true;
+        return {0, true, goal == 0};
+    }
+    std::size_t action_count() const { return edges.size(); }
+    bool applicable(int node, std::size_t a) const { return edges[a].from == node; }
+    search::Step<int> successor(int, std::size_t a)
+    {
+        const int to = edges[a].to;
+        const bool is_new = !seen[to];
+        if (is_new) {
+            seen[to] = true;
+            parent[to] = static_cast<int>(a);
+        }
+        return {to, is_new, to == goal};
+    }
+    void plan(int node, std::vector<std::size_t>& actions) const
+    {
+        actions.clear();
+        for (; parent[node] >= 0; node = edges[parent[node]].from)
+            actions.insert(actions.begin(), static_cast<std::size_t>(parent[node]));
+    }
+
+    // The evaluator of both searches; no action is helpful.
+    using Value = int;
+    using Key = int;
+    static constexpr std::size_t VALUES = 1;
+    int evaluate(int node) { return h[node]; }
+    bool evaluate(int node, std::array<int, 1>& values)
+    {
+        values[0] = h[node];
+        return true;
+    }
+    bool dead_end(int) const { return false; }
+    int key(int, int value) const { return value; }
+    void find_helpful(int) {}
+    bool is_helpful(std::size_t) const { return false; }
+    void improved(int, int) {}
+    long evaluations() const { return 0; }
+};
+
+struct Case {
+    int goal;
+    std::size_t bound;
+    bool found;
+    std::vector<std::size_t> plan;  // edge indices
+};
+
+const std::vector<std::size_t> LONG = {0, 1, 2, 3, 4};
+const std::vector<std::size_t> SHORT = {5, 6};
+
+const Case CASES[] = {
+    {6, 0, true, LONG},    // no bound: the greedy plan
+    {6, 6, true, LONG},    // the greedy plan is under the bound
+    {6, 5, true, SHORT},   // a bound of its length turns the search to the short path
+    {6, 3, true, SHORT},   // the shortest plan, one below the bound
+    {6, 2, false, {}},     // at the shortest plan's length: none
+    {6, 1, false, {}},     // the start needs an action, and one is too many
+    {0, 1, true, {}},      // the start is a goal: the empty plan is under any bound
+};
+
+TEST(PathBound, BoundedEagerSearch)
+{
+    for (const Case& c : CASES) {
+        Graph g;
+        g.goal = c.goal;
+        const search::Result r = search::greedy_eager(g, g, {.bound = c.bound});
+        EXPECT_EQ(r.found, c.found) << "bound " << c.bound;
+        EXPECT_EQ(r.plan, c.plan) << "bound " << c.bound;
+    }
+}
+
+TEST(PathBound, BoundedLazySearch)
+{
+    for (const Case& c : CASES) {
+        Graph g;
+        g.goal = c.goal;
+        const search::Result r = search::greedy_lazy(g, g, {.bound = c.bound});
+        EXPECT_EQ(r.found, c.found) << "bound " << c.bound;
+        EXPECT_EQ(r.plan, c.plan) << "bound " << c.bound;
+    }
+}
+
+}  // namespace
