@@ -282,7 +282,8 @@ def write_summary(out, rows, header, merged=(), notes=()):
         by_config[config(r)].append(r)
     for c, part in sorted(by_config.items()):
         if all(r["result"] == "error" for r in part):
-            lines.append(f"{c}: every run ended in an error ({len(part)}), e.g. {part[0]['note'][:120]!r}.")
+            first = (part[0]["note"].splitlines() or [""])[0][:120]
+            lines.append(f"{c}: every run ended in an error ({len(part)}), the first: {first}")
     stood = [r for r in rows if r["result"] == "plan" and sat_stands(r)]
     lines.append(f"Plans executed again from their plan files and reaching the goal: "
                  f"{sum(1 for r in rows if r['verified'] == 'goal')}; "
