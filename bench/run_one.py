@@ -41,6 +41,28 @@ also executed by the program on pddl2al's --full-grounding translation (field
 cross_check): "goal", "no translation" when that translation fails or is past
 dnfplan's fluent limit, "static laws", or "BUG: ..." as above.
 
+With --sat-check DNFPLAN a plan that dnfplan found is also checked by that
+dnfplan's SAT check, --execute-plan PLAN --brief --by-sat, under twice the time
+limit like the belief-state execution (field sat_verified: "goal", "time-out",
+"BUG: ..." when it says the plan fails, or "check failed (status N)"). When the
+belief-state execution runs out of time and the SAT check reaches the goal, the
+SAT check's verdict stands, and the note says so.
+
+--run-opts "..." are more options of the planner that are not part of its
+configuration's name. With --result-status among them, an exit status of 4 or
+5 with "No plan was found" is "no plan", and 4 with "the problem is
+unsolvable" (the sample method's proof) is "unsolvable".
+
+A run of dnfplan --search samples also records its statistics block: the size
+of the last sample (sample_size), the rounds, and the seconds in the search of
+the samples' problems and in the SAT check (sample_search_s, sample_sat_s). A
+run cut short by a limit prints no block: these then come from the "Sample
+round" lines it printed on standard error, the rounds it completed, and the
+note says so.
+
+--config NAME names the job's configuration for bench/run --programs; the
+record does not keep it.
+
 A job whose series (same family, planner and options) already timed out or ran
 out of memory at a smaller --order (the size for generated families, the rank by
 file size within a standard domain) is skipped, so that sizes grow until the
@@ -146,6 +168,34 @@ def stats(out):
     return counts
 
 
+SAMPLE_BLOCK = r"Samples: (\d+) initial state\(s\), (\d+) round\(s\), \d+ expansion\(s\), \d+ SAT solver call\(s\)\n" \
+    r"\s*Sample search: ([0-9.]+) \(sec\)\n\s*SAT check: ([0-9.]+) \(sec\)"
+SAMPLE_ROUND = r"^Sample round (\d+): (\d+) initial state\(s\), search ([0-9.]+) s(?:, plan of length \d+, " \
+    r"SAT check ([0-9.]+) s)?: "
+
+
+def sample_stats(out, err):
+    """dnfplan --search samples: {sample_size, rounds, sample_search_s, sample_sat_s} from
+    its statistics block, else from the round lines of standard error (the rounds that
+    were completed: a run cut short prints no block); and whether they came from there."""
+    m = re.search(SAMPLE_BLOCK, out.decode("utf-8", "replace"))
+    if m:
+        return {"sample_size": int(m.group(1)), "rounds": int(m.group(2)),
+                "sample_search_s": float(m.group(3)), "sample_sat_s": float(m.group(4))}, False
+    rounds = re.findall(SAMPLE_ROUND, err.decode("utf-8", "replace"), re.M)
+    if not rounds:
+        return {}, False
+    return {"sample_size": max(int(r[1]) for r in rounds), "rounds": len(rounds),
+            "sample_search_s": round(sum(float(r[2]) for r in rounds), 3),
+            "sample_sat_s": round(sum(float(r[3] or 0) for r in rounds), 3)}, True
+
+
+def brief_verdict(out, length):
+    """Whether an execution with --brief named all steps and ended with "Goal satisfied."."""
+    lines = out.decode("utf-8", "replace").splitlines()
+    return sum(1 for line in lines if line.startswith("-> Action: ")) == length and "Goal satisfied." in lines
+
+
 def reaches_goal(out, length):
     """Whether an execution printed all steps and its last belief state is a goal."""
     last = out.decode("utf-8", "replace").split("STEP ")[-1].splitlines()
@@ -247,6 +297,24 @@ def cross_check_full(a, instance, plan_file, work):
     return "BUG: dnfplan does not reach the goal"
 
 
+def sat_check(a, instance, plan_file, length, work, record):
+    """dnfplan's SAT check of the plan file (field sat_verified); where the belief-state
+    execution ran out of time, its verdict stands, and the note says so."""
+    status, out, _, _, _, timed_out = run([a.sat_check, instance, "--execute-plan", plan_file, "--brief", "--by-sat"],
+                                          work, a.time_limit * 2, a.mem_limit)
+    if brief_verdict(out, length):
+        record["sat_verified"] = "goal"
+    elif timed_out:
+        record["sat_verified"] = "time-out"
+    elif status == 0:
+        record["sat_verified"] = "BUG: plan does not reach the goal"
+    else:
+        record["sat_verified"] = f"check failed (status {status})"
+    if record["verified"] == "time-out" and record["sat_verified"] == "goal":
+        record["note"] = (record["note"] + "; " if record["note"] else "") + \
+            "the belief-state execution ran out of time; the SAT check's verdict (goal) stands"
+
+
 def earlier_failure(out_path, series, order):
     for path in glob.glob(os.path.join(os.path.dirname(out_path), "*.json")):
         try:
@@ -283,15 +351,23 @@ def main():
     ap.add_argument("--domain", default="", help="a peer's domain file")
     ap.add_argument("--problem", default="", help="a peer's problem file")
     ap.add_argument("--validator", default="", help="confplan, whose --validate checks a peer's plan")
+    ap.add_argument("--sat-check", default="",
+                    help="DNFPLAN that also checks a plan with --execute-plan --brief --by-sat")
+    ap.add_argument("--run-opts", default="",
+                    help="more options of the planner that do not name the configuration (--result-status)")
+    ap.add_argument("--config", default="", help="the configuration's name (for bench/run --programs)")
     a = ap.parse_args()
 
     planner = a.peer or os.path.basename(a.program)
     opts = a.opts.split()
+    result_status = "--result-status" in a.run_opts.split()
     record = {"family": a.family, "size": a.size, "instance": a.name or os.path.basename(a.instance),
               "planner": planner, "options": a.opts, "series": a.series,
               "order": a.size if a.order is None else a.order,
               "result": "", "plan_length": "", "wall_s": "", "peak_mib": "", "verified": "",
               "states": "", "cstates": "", "explored": "", "cross_check": "", "note": ""}
+    if a.sat_check:
+        record["sat_verified"] = ""
     if a.translate:
         record["planner"] = translated_label(a.translate_opts) + planner
 
@@ -325,8 +401,8 @@ def main():
             else:
                 plan_file = os.path.join(work, "found.plan")
                 status, out, err, wall, peak, timed_out = run(
-                    [a.program, instance] + opts + ["--plan-file", plan_file], work, a.time_limit,
-                    a.mem_limit)
+                    [a.program, instance] + opts + ["--plan-file", plan_file]
+                    + a.run_opts.split(), work, a.time_limit, a.mem_limit)
             if a.keep_output:
                 with open(a.keep_output, "wb") as f:
                     f.write(out)
@@ -340,6 +416,10 @@ def main():
             elif b"bad_alloc" in err or b"ERROR: Out of memory." in err or \
                     (status < 0 and peak * 1024 > a.mem_limit * 0.9):
                 record["result"] = "memory-out"
+            elif result_status and status == 4 and b"No plan was found: the problem is unsolvable" in out:
+                record["result"] = "unsolvable"
+            elif result_status and status in (4, 5) and b"No plan was found" in out:
+                record["result"] = "no plan"
             elif status != 0:
                 record["result"] = "error"
                 record["note"] = f"status {status}: " + error_text(
@@ -354,6 +434,12 @@ def main():
                 record["note"] = "no result in the output"
             if planner == "dnfplan":
                 record.update(stats(out))
+                if "samples" in opts:
+                    counts, from_rounds = sample_stats(out, err)
+                    record.update(counts)
+                    if from_rounds:
+                        record["note"] = (record["note"] + "; " if record["note"] else "") + \
+                            f"sample statistics of the {counts['rounds']} completed round(s)"
 
             if record["result"] == "plan":
                 steps = read_plan_file(plan_file)
@@ -370,6 +456,8 @@ def main():
                     # execution cut short by the limit proves nothing either way.
                     record["verified"] = "goal" if reaches_goal(out, len(steps)) \
                         else "time-out" if check_timed_out else "BUG: plan does not reach the goal"
+                    if a.sat_check:
+                        sat_check(a, instance, plan_file, len(steps), work, record)
                     if a.cross_check:
                         record["cross_check"] = cross_check(a, instance, steps, work)
                     if a.cross_check_full:

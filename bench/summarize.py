@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Turns the job records of a benchmark run into results.csv, summary.md and plots.
 
-    summarize.py DIR      reads DIR/raw/*.json (or, without them, DIR/results.csv),
-                          writes DIR/results.csv, DIR/summary.md and the plots
-                          (with gnuplot):
+    summarize.py DIR [--also DIR2 [--also DIR3 ...]]
+                          reads DIR/raw/*.json (or, without them, DIR/results.csv),
+                          and with --also the records of more run folders the
+                          same way, writes DIR/results.csv (when DIR has raw
+                          records), DIR/summary.md and the plots (with gnuplot):
       coverage-standard.png, coverage-families.png
                           instances solved against time, one line per planner
       scatter-time-A-vs-B.png, scatter-length-A-vs-B.png
@@ -13,8 +15,21 @@
       solved.png          solved instances per domain and planner
 
 summary.md holds the coverage tables: per domain and planner, the instances
-solved within the limits, the best entry of each row in bold.
+solved within the limits, the best entry of each row in bold; then, for the
+configurations that ran, the sample method's rounds, samples and times per
+domain, the cost of confplan's plan reduction (confplan against
+confplan-noreduce), and the plan lengths of confplan's configurations against
+the shortest peer plan.
+
+With --also, the records of all the folders are summarized together (runs made
+apart on the same instances and limits, such as one of the peers and a later
+one of confplan): a job (instance, planner, options) in more than one folder is
+taken from the first that has it, DIR first. results.csv then names each
+record's folder (column run), and the summary names the folders, their commits
+(DIR/run.json, written by bench/run, or the first line of their summary.md)
+and their limits (from their jobs.txt), and says when the limits differ.
 """
+import argparse
 import csv
 import glob
 import json
@@ -37,34 +52,119 @@ PAIRS = [("approxplan -pc -c", "pddl2al+dnfplan", "standard"),
          ("confplan --jobs 2", "approxplan -pc -c", "standard"),
          ("pddl2al-full+dnfplan", "pddl2al+dnfplan", "standard"),
          ("confplan --jobs 2", "cff", "standard"),
-         ("confplan --jobs 2", "t0", "standard")]
+         ("confplan --jobs 2", "t0", "standard"),
+         ("confplan --jobs 2", "confplan --jobs 2 --no-reduce", "standard"),
+         ("pddl2al-merged+dnfplan --search samples", "pddl2al-merged+dnfplan", "standard")]
 
-# The peer planners of bench/run --peers, and the configuration measured against them.
+# The peer planners of bench/run --peers, and the configurations measured against them
+# (confplan, and those of bench/run --programs confplan-anytime,confplan-noreduce).
 PEERS = ("cff", "t0")
 OURS = "confplan --jobs 2"
+ANYTIME = "confplan --jobs 2 --anytime"
+NOREDUCE = "confplan --jobs 2 --no-reduce"
+AGAINST_PEERS = (OURS, ANYTIME, NOREDUCE)
 
 FIELDS = ["family", "size", "instance", "planner", "options", "result", "plan_length",
-          "wall_s", "peak_mib", "verified", "states", "cstates", "explored", "cross_check", "note"]
+          "wall_s", "peak_mib", "verified", "states", "cstates", "explored", "cross_check",
+          "sat_verified", "sample_size", "rounds", "sample_search_s", "sample_sat_s", "note", "run"]
 
 
 def load(out):
-    """The records of DIR/raw/*.json, else the rows of DIR/results.csv; and which."""
+    """The records of DIR/raw/*.json, else the rows of DIR/results.csv; and which ("raw",
+    "csv", or "" for none)."""
     rows = []
     for path in glob.glob(os.path.join(out, "raw", "*.json")):
         with open(path) as f:
             rows.append(json.load(f))
-    source = "raw"
+    source = "raw" if rows else ""
     if not rows and os.path.exists(os.path.join(out, "results.csv")):
         source = "csv"
         with open(os.path.join(out, "results.csv"), newline="") as f:
             for r in csv.DictReader(f):
                 r["size"] = int(r["size"] or 0)
-                for k in ("wall_s", "peak_mib"):
-                    r[k] = float(r[k]) if r[k] else ""
-                r["plan_length"] = int(r["plan_length"]) if r["plan_length"] else ""
+                for k in ("wall_s", "peak_mib", "sample_search_s", "sample_sat_s"):
+                    r[k] = float(r[k]) if r.get(k) else ""
+                for k in ("plan_length", "sample_size", "rounds"):
+                    r[k] = int(r[k]) if r.get(k) else ""
                 rows.append(r)
     rows.sort(key=lambda r: (r["family"], r["size"], r["instance"], r["planner"], r["options"]))
     return rows, source
+
+
+def job_key(r):
+    return r["family"], r["instance"], r["planner"], r["options"]
+
+
+def merge(folders):
+    """The records of several run folders, a job taken from the first folder that has
+    it; and per folder (path, source, records taken, records left out as duplicates)."""
+    rows, seen, report = [], set(), []
+    for folder in folders:
+        part, source = load(folder)
+        taken = 0
+        for r in part:
+            if job_key(r) in seen:
+                continue
+            seen.add(job_key(r))
+            r["run"] = os.path.basename(os.path.normpath(folder))
+            rows.append(r)
+            taken += 1
+        report.append((folder, source, taken, len(part) - taken))
+    rows.sort(key=lambda r: (r["family"], r["size"], r["instance"], r["planner"], r["options"]))
+    return rows, report
+
+
+def run_commits(folder):
+    """The commits a run folder was made at: DIR/run.json's, else the first line of its
+    summary.md ("Commit X; ..."); [] when neither tells."""
+    try:
+        with open(os.path.join(folder, "run.json")) as f:
+            return list(json.load(f).get("commits", []))
+    except (OSError, ValueError):
+        pass
+    try:
+        with open(os.path.join(folder, "summary.md")) as f:
+            m = re.match(r"Commit (\S+?);", f.readline())
+            return [m.group(1)] if m else []
+    except OSError:
+        return []
+
+
+def run_limits(folder):
+    """(time limit in s, memory limit in GiB) of the first line of DIR/jobs.txt, or None."""
+    try:
+        with open(os.path.join(folder, "jobs.txt")) as f:
+            line = f.readline()
+    except OSError:
+        return None
+    t = re.search(r"--time-limit (\S+)", line)
+    m = re.search(r"--mem-limit (\d+)", line)
+    if not t or not m:
+        return None
+    return float(t.group(1)), int(m.group(1)) / (1 << 30)
+
+
+def merged_lines(report):
+    """Markdown lines naming the merged run folders, their commits and limits."""
+    parts, limits = [], set()
+    for folder, source, taken, dropped in report:
+        commits = run_commits(folder)
+        lim = run_limits(folder)
+        if lim:
+            limits.add(lim)
+        what = [("commit " if len(commits) == 1 else "commits ") + ", ".join(commits) if commits
+                else "commit not recorded"]
+        if lim:
+            what.append(f"{lim[0]:g} s, {lim[1]:g} GiB")
+        what.append(f"{taken} records" + (f" from {source}" if source == "csv" else "")
+                    if source else "no records")
+        if dropped:
+            what.append(f"{dropped} left out, already in an earlier folder")
+        parts.append(f"`{folder}` ({'; '.join(what)})")
+    lines = [f"Merged from {len(report)} run folders: " + ", ".join(parts) + "."]
+    if len(limits) > 1:
+        lines.append("The folders' limits differ: their times and outcomes do not compare as they are.")
+    return lines
 
 
 def generated(family):
@@ -81,6 +181,23 @@ def solved(r):
 
 def config(r):
     return r["planner"] + (" " + r["options"] if r["options"] else "")
+
+
+def sat_stands(r):
+    """A plan whose belief-state execution ran out of time and which the SAT check verified."""
+    return r["verified"] == "time-out" and r.get("sat_verified") == "goal"
+
+
+def plan_verified(r):
+    """A plan executed again to the goal, or verified by the SAT check where the
+    belief-state execution ran out of time."""
+    return r["verified"] == "goal" or sat_stands(r)
+
+
+def median(values):
+    values = sorted(values)
+    mid = len(values) // 2
+    return values[mid] if len(values) % 2 else (values[mid - 1] + values[mid]) / 2
 
 
 def commit():
@@ -146,9 +263,9 @@ def coverage_table(rows):
     return lines
 
 
-def write_summary(out, rows, header):
-    bugs = [r for r in rows if r["verified"].startswith("BUG")]
-    lines = [header, "",
+def write_summary(out, rows, header, merged=(), notes=()):
+    bugs = [r for r in rows if r["verified"].startswith("BUG") or r.get("sat_verified", "").startswith("BUG")]
+    lines = [header] + list(merged) + ["",
              "Solved instances (plan found within the limits) / instances, and the total wall time "
              "of the solved ones in seconds; the most solved of each row in bold.", ""]
     for _, title, member in SETS:
@@ -160,13 +277,33 @@ def write_summary(out, rows, header):
         outcomes[r["result"]] += 1
     lines.append("Outcomes: " + ", ".join(f"{k or 'none'} {v}" for k, v in sorted(outcomes.items())) + ".")
     unverified = sum(1 for r in rows if r["verified"] == "not printed")
+    by_config = defaultdict(list)
+    for r in rows:
+        by_config[config(r)].append(r)
+    for c, part in sorted(by_config.items()):
+        if all(r["result"] == "error" for r in part):
+            first = (part[0]["note"].splitlines() or [""])[0][:120]
+            lines.append(f"{c}: every run ended in an error ({len(part)}), the first: {first}")
+    stood = [r for r in rows if r["result"] == "plan" and sat_stands(r)]
     lines.append(f"Plans executed again from their plan files and reaching the goal: "
                  f"{sum(1 for r in rows if r['verified'] == 'goal')}; "
+                 + (f"verified by the SAT check where the belief-state execution ran out of time: "
+                    f"{len(stood)}; " if stood else "")
                  + (f"plans not checked (a run before plan files): {unverified}; " if unverified else "")
                  + f"plans that do not reach the goal (bugs): {len(bugs)}.")
     for r in bugs:
-        lines.append(f"- BUG: {r['instance']} {config(r)}")
-    unfinished = [r for r in rows if r["result"] == "plan" and
+        which = r["verified"] if r["verified"].startswith("BUG") else "SAT check: " + r["sat_verified"]
+        lines.append(f"- BUG: {r['instance']} {config(r)} ({which})")
+    for r in stood:
+        lines.append(f"- the SAT check's verdict stands: {r['family']}/{r['instance']} {config(r)}")
+    sat = [r for r in rows if r["result"] == "plan" and r.get("sat_verified")]
+    if sat:
+        kinds = defaultdict(int)
+        for r in sat:
+            kinds[r["sat_verified"]] += 1
+        lines.append("Plans also checked by dnfplan's SAT check (--by-sat): "
+                     + ", ".join(f"{k} {v}" for k, v in sorted(kinds.items())) + ".")
+    unfinished = [r for r in rows if r["result"] == "plan" and not sat_stands(r) and
                   (r["verified"] == "time-out" or r["verified"].startswith("check failed"))]
     if unfinished:
         lines.append(f"Plan checks that did not finish within the limits (no verdict): {len(unfinished)}.")
@@ -191,45 +328,139 @@ def write_summary(out, rows, header):
         for r in checked:
             if r["cross_check"] not in ("goal", "static laws", "no translation"):
                 lines.append(f"- cross-check {r['cross_check']}: {r['family']}/{r['instance']} {config(r)}")
+    lines += sample_table(rows)
+    lines += reduction_tables(rows)
     lines += peer_lengths(rows)
-    try:
-        with open(os.path.join(out, "peers", "notes.txt")) as f:
-            lines += ["", "Peers: " + "; ".join(line.strip() for line in f if line.strip())]
-    except OSError:
-        pass
+    if notes:
+        lines += ["", "Peers: " + "; ".join(notes)]
     with open(os.path.join(out, "summary.md"), "w") as f:
         f.write("\n".join(lines) + "\n")
     return lines
 
 
 def peer_lengths(rows):
-    """Markdown lines: on the standard instances solved by confplan and by a peer, the
-    ratio of confplan's plan length to the shortest peer plan (validated plans only)."""
+    """Markdown lines: on the standard instances solved by a confplan configuration and by
+    a peer, the ratio of its plan length to the shortest peer plan (verified plans only),
+    one row per configuration that ran (confplan, confplan-anytime, confplan-noreduce)."""
     if not any(r["planner"] in PEERS for r in rows):
         return []
     best = {}
-    ours = {}
+    ours = defaultdict(dict)
     for r in rows:
-        if generated(r["family"]) or not solved(r) or r["verified"] != "goal" or r["plan_length"] == "":
+        if generated(r["family"]) or not solved(r) or not plan_verified(r) or r["plan_length"] == "":
             continue
         key = (r["family"], r["instance"])
         if r["planner"] in PEERS:
             best[key] = min(best.get(key, math.inf), int(r["plan_length"]))
-        elif config(r) == OURS:
-            ours[key] = int(r["plan_length"])
-    both = sorted(k for k in ours if k in best and best[k] > 0)
-    lines = ["", f"Plan length of {OURS} against the shortest validated peer plan "
-             f"({', '.join(PEERS)}), on the {len(both)} standard instances solved by both:"]
-    if both:
-        ratios = sorted(ours[k] / best[k] for k in both)
-        mid = len(ratios) // 2
-        median = ratios[mid] if len(ratios) % 2 else (ratios[mid - 1] + ratios[mid]) / 2
-        above = [k for k in both if ours[k] / best[k] > 1.5]
-        lines.append(f"median ratio {median:.2f}, mean {sum(ratios) / len(ratios):.2f}, "
-                     f"shorter {sum(1 for k in both if ours[k] < best[k])}, "
-                     f"equal {sum(1 for k in both if ours[k] == best[k])}, "
-                     f"longer {sum(1 for k in both if ours[k] > best[k])}; above 1.5: {len(above)}.")
-        lines += [f"- {fam}/{inst}: {ours[(fam, inst)]} against {best[(fam, inst)]}" for fam, inst in above]
+        elif config(r) in AGAINST_PEERS:
+            ours[config(r)][key] = int(r["plan_length"])
+    ran = [c for c in AGAINST_PEERS if any(config(r) == c for r in rows)]
+    if not ran:
+        return []
+    lines = ["", f"Plan length against the shortest validated peer plan ({', '.join(PEERS)}), "
+             "on the standard instances solved by both:", "",
+             "| configuration | instances | median ratio | mean | shorter | equal | longer | above 1.5 |",
+             "|---|---|---|---|---|---|---|---|"]
+    above = []
+    for c in ran:
+        both = sorted(k for k in ours[c] if k in best and best[k] > 0)
+        if not both:
+            lines.append(f"| {c} | 0 | | | | | | |")
+            continue
+        mine = ours[c]
+        ratios = [mine[k] / best[k] for k in both]
+        high = [k for k in both if mine[k] / best[k] > 1.5]
+        lines.append(f"| {c} | {len(both)} | {median(ratios):.2f} | {sum(ratios) / len(ratios):.2f} | "
+                     f"{sum(1 for k in both if mine[k] < best[k])} | {sum(1 for k in both if mine[k] == best[k])} | "
+                     f"{sum(1 for k in both if mine[k] > best[k])} | {len(high)} |")
+        above += [f"- {c}: {fam}/{inst}: {mine[(fam, inst)]} against {best[(fam, inst)]}" for fam, inst in high]
+    if above:
+        lines += ["", "Above 1.5:"] + above
+    return lines
+
+
+def sample_table(rows):
+    """Markdown lines: per standard domain, for dnfplan --search samples, its outcomes,
+    its rounds, the largest sample, and the time in the search against the SAT check."""
+    runs = [r for r in rows if not generated(r["family"]) and "--search samples" in r["options"]]
+    if not runs:
+        return []
+    lines = []
+    for c in sorted({config(r) for r in runs}):
+        mine = [r for r in runs if config(r) == c]
+        lines += ["", f"{c}, per domain: plans, unsolvable (proved on a sample), other outcomes; rounds "
+                  "(total and most in one instance), the largest sample |S| (initial states), and the "
+                  "total seconds in the search of the samples' problems and in the SAT check:", "",
+                  "| domain | plan | unsolvable | other | rounds | most rounds | largest S | search (s) | "
+                  "SAT check (s) |",
+                  "|---|---|---|---|---|---|---|---|---|"]
+        cut = 0
+        for fam in sorted({r["family"] for r in mine}) + [None]:
+            part = [r for r in mine if fam is None or r["family"] == fam]
+            counted = [r for r in part if r.get("rounds") not in ("", None)]
+            cut += sum(1 for r in counted if r["result"] not in ("plan", "unsolvable", "no plan")) if fam else 0
+            other = defaultdict(int)
+            for r in part:
+                if r["result"] not in ("plan", "unsolvable"):
+                    other[r["result"]] += 1
+            rounds = [int(r["rounds"]) for r in counted]
+            sizes = [int(r["sample_size"]) for r in counted if r.get("sample_size") not in ("", None)]
+            search = sum(float(r["sample_search_s"] or 0) for r in counted)
+            sat = sum(float(r["sample_sat_s"] or 0) for r in counted)
+            lines.append(f"| {fam or '**all**'} | {sum(1 for r in part if r['result'] == 'plan')} | "
+                         f"{sum(1 for r in part if r['result'] == 'unsolvable')} | "
+                         + (", ".join(f"{k} {v}" for k, v in sorted(other.items())) or "0") + " | "
+                         + (f"{sum(rounds)} | {max(rounds)} | " if rounds else " | | ")
+                         + (f"{max(sizes)} | " if sizes else " | ")
+                         + (f"{search:.3f} | {sat:.3f} |" if counted else " | |"))
+        if cut:
+            lines.append("")
+            lines.append(f"Of these, {cut} run(s) cut short by a limit count the rounds they completed, "
+                         "from the round lines they printed (the round under way is not counted).")
+    return lines
+
+
+def reduction_tables(rows):
+    """Markdown lines, when confplan and confplan-noreduce both ran: their coverage, the
+    wall-time overhead of the reduction of the found plan, and its effect on plan length."""
+    by = {OURS: {}, NOREDUCE: {}}
+    for r in rows:
+        if config(r) in by:
+            by[config(r)][(r["family"], r["instance"])] = r
+    if not by[OURS] or not by[NOREDUCE]:
+        return []
+    common = sorted(by[OURS].keys() & by[NOREDUCE].keys())
+    lines = ["", f"Reduction of the found plan: {OURS} (reducing) against {NOREDUCE}, "
+             f"on the {len(common)} instances both ran:", "",
+             "| configuration | solved | plans verified | total wall time of the solved (s) |", "|---|---|---|---|"]
+    for c in (OURS, NOREDUCE):
+        done = [by[c][k] for k in common if solved(by[c][k])]
+        lines.append(f"| {c} | {len(done)}/{len(common)} | {sum(1 for r in done if plan_verified(r))} | "
+                     f"{sum(float(r['wall_s']) for r in done):.2f} |")
+    quick = [k for k in common if solved(by[NOREDUCE][k]) and float(by[NOREDUCE][k]["wall_s"]) < 1]
+    timed = [float(by[OURS][k]["wall_s"]) / max(float(by[NOREDUCE][k]["wall_s"]), 0.001)
+             for k in quick if solved(by[OURS][k])]
+    both = [k for k in common if solved(by[OURS][k]) and solved(by[NOREDUCE][k])
+            and by[OURS][k]["plan_length"] != "" and by[NOREDUCE][k]["plan_length"] != ""
+            and int(by[NOREDUCE][k]["plan_length"]) > 0]
+    lengths = [int(by[OURS][k]["plan_length"]) / int(by[NOREDUCE][k]["plan_length"]) for k in both]
+    lines += ["", "| ratio, with reduction / without | instances | median | mean | max |", "|---|---|---|---|---|"]
+    for what, values in (("wall time, on the instances solved without it in under 1 s", timed),
+                         ("plan length, on the instances both solved", lengths)):
+        if values:
+            lines.append(f"| {what} | {len(values)} | {median(values):.2f} | {sum(values) / len(values):.2f} | "
+                         f"{max(values):.2f} |")
+        else:
+            lines.append(f"| {what} | 0 | | | |")
+    missed = len(quick) - len(timed)
+    if missed:
+        lines += ["", f"{missed} of the {len(quick)} instances solved without reduction in under 1 s "
+                  f"were not solved by {OURS}."]
+    if lengths:
+        lines += ["", f"Plan length: shorter with reduction on {sum(1 for x in lengths if x < 1)}, "
+                  f"equal on {sum(1 for x in lengths if x == 1)}, longer on {sum(1 for x in lengths if x > 1)}; "
+                  f"{sum(int(by[OURS][k]['plan_length']) for k in both)} steps in total against "
+                  f"{sum(int(by[NOREDUCE][k]['plan_length']) for k in both)}."]
     return lines
 
 
@@ -394,12 +625,33 @@ plot x with lines lc rgb 'gray', '-' using 1:2 with points pt 7 ps 0.8 lc rgb '#
 """ + "".join(f"{x} {y}\n" for x, y in lengths) + "e\n")
 
 
+def peer_notes(folders):
+    notes = []
+    for folder in folders:
+        try:
+            with open(os.path.join(folder, "peers", "notes.txt")) as f:
+                notes += [line.strip() for line in f if line.strip() and line.strip() not in notes]
+        except OSError:
+            pass
+    return notes
+
+
 def main():
-    out = sys.argv[1]
-    rows, source = load(out)
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("out", metavar="DIR", help="the run folder, where the summary goes")
+    ap.add_argument("--also", metavar="DIR2", action="append", default=[],
+                    help="also the records of this run folder (may be given more than once)")
+    args = ap.parse_args()
+    out = args.out
+    folders = [out] + [d for d in args.also if os.path.abspath(d) != os.path.abspath(out)]
+    rows, report = merge(folders)
+    source = report[0][1]
     for r in rows:
         for k in FIELDS:
             r.setdefault(k, "")
+    if len(folders) == 1:
+        for r in rows:
+            r["run"] = ""
     header = f"Commit {commit()}; {machine()}."
     if source == "csv":
         # Summarized again from results.csv: the run's own commit and machine.
@@ -410,9 +662,10 @@ def main():
                 header = first
         except OSError:
             pass
-    else:
+    elif source == "raw":
         write_csv(out, rows)
-    for line in write_summary(out, rows, header):
+    merged = merged_lines(report) if len(folders) > 1 else []
+    for line in write_summary(out, rows, header, merged, peer_notes(folders)):
         print(line)
     plots(out, rows)
     if shutil.which("gnuplot"):
