@@ -3,12 +3,14 @@
 # text with status 1. The text is printed once, from the first run.
 program=$1
 input=$2
-"$program" "$input" --search ff --bound 0 > usage.out
+# The program runs under its plain name, which the usage text shows.
+run() { (exec -a "${program##*/}" "$program" "$input" "$@"); }
+run --search ff --bound 0 > usage.out
 echo "--search ff --bound 0: status $?"
 for words in "--search ff --bound -1" "--search ff --bound x" "--search ff --bound +3" \
     "--search ff --bound 3x" "--search ff --bound" "--bound 5"; do
     # shellcheck disable=SC2086
-    "$program" "$input" $words > other.out
+    run $words > other.out
     status=$?
     cmp -s usage.out other.out && same="the same text" || same="another text"
     echo "$words: status $status, $same"
