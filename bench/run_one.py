@@ -579,6 +579,12 @@ def run_peer(a, instance, work, record):
         record["note"] = "claims unsolvable"
     elif a.peer == "t0" and status == 1:
         record["result"] = "no plan"
+        # Its translator calls helpers of its own; one that is missing ends
+        # the strategy list early, which says nothing of the instance.
+        missing = re.search(rb"Be sure (\S+) in \$TRANSLATOR_HOME", err)
+        if missing:
+            record["result"] = "error"
+            record["note"] = f"its translator's helper {missing.group(1).decode()} is missing"
     elif b"memory" in (out + err).lower() and status != 0:
         record["result"] = "memory-out"
     else:
