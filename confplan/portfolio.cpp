@@ -281,7 +281,9 @@ void Portfolio::search_ended(Run& run)
                " after " + seconds_text(m_runner.now() - run.started) + " s; validating it");
     run.ladder = Ladder();
     run.original.clear();
-    start_validation(run);
+    run.validated = false;
+    run.not_reduced.clear();
+    check_plan(run);
 }
 
 // The PDDL forms of the plan the search wrote; false, with the run

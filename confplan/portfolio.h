@@ -94,6 +94,8 @@ private:
         // While the reduced plan is validated: the plan validated before.
         std::vector<std::string> original;
         std::string validated_by;  // " by approxplan -c" when a checker of the PDDL problem decided
+        bool validated = false;    // the plan passed the ladder (not only the reducer's own check)
+        std::string not_reduced;   // why a reduction before the validation gave nothing
         std::size_t bound = 0;     // the search's --bound; 0: none
         std::size_t plans = 0;     // plans taken from it
         bool restart = false;      // --anytime: its last search ended with a plan
@@ -114,6 +116,7 @@ private:
     bool read_plan(Run& run);
     void validation_ended(Run& run);
     void validation_failed(Run& run, const Checker& checker, const Verdict& verdict);
+    void check_plan(Run& run);
     void plan_validated(Run& run);
     std::string reduction_obstacle() const;
     void start_reduction(Run& run);

@@ -20,6 +20,19 @@ std::string found_text(std::size_t length, std::string_view method)
 
 }  // namespace
 
+// A plan a search found. Where the translation can reduce it, the reducer
+// runs first: it checks the plan before it removes anything, so that a plan
+// with nothing to remove costs one run of a checker, as without reduction.
+// A plan it shortened, and one it could not reduce, climb the ladder.
+void Portfolio::check_plan(Run& run)
+{
+    if (m_options.reduce && !run.plan.empty() && reduction_obstacle().empty()) {
+        start_reduction(run);
+        return;
+    }
+    start_validation(run);
+}
+
 void Portfolio::start_validation(Run& run)
 {
     const Checker* checker = run.ladder.current(translation_usable());
@@ -61,6 +74,7 @@ void Portfolio::validation_ended(Run& run)
     if (checker.input == Input::PDDL)
         by.append(" ").append(checker.name);
     if (run.original.empty()) {
+        run.validated = true;
         run.validated_by = by;
         plan_validated(run);
     } else {
@@ -117,6 +131,10 @@ void Portfolio::plan_validated(Run& run)
         accept(run, found, false);
         return;
     }
+    if (!run.not_reduced.empty()) {
+        accept(run, found + ", not reduced (" + run.not_reduced + ")", false);
+        return;
+    }
     if (run.plan.empty()) {
         accept(run, found + ", nothing to remove", true);
         return;
@@ -142,9 +160,10 @@ std::string Portfolio::reduction_obstacle() const
 
 void Portfolio::start_reduction(Run& run)
 {
-    // Without --anytime the first valid plan is the run's: the other
-    // methods end, and the reduction gets their cores.
-    if (!m_options.anytime)
+    // Without --anytime the first validated plan is the run's: the other
+    // methods end, and the reduction gets their cores. A plan the reducer
+    // checks first leaves them running, since it may yet fail.
+    if (!m_options.anytime && run.validated)
         stop_others(run);
     run.original = run.plan;
     const std::string path = run.dir + "/reduce.plan";
@@ -200,6 +219,14 @@ void Portfolio::reduction_ended(Run& run)
 void Portfolio::keep_original(Run& run, const std::string& why)
 {
     run.plan = run.original;
+    if (!run.validated) {
+        // Only the reducer has checked it: the ladder decides now.
+        run.original.clear();
+        run.not_reduced = why;
+        run.ladder = Ladder();
+        start_validation(run);
+        return;
+    }
     accept(run, found_text(run.plan.size(), run.method->name) + ", validated" + run.validated_by +
                     ", not reduced (" + why + ")", false);
 }

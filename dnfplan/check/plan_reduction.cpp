@@ -1,6 +1,7 @@
 #include "dnfplan/check/plan_reduction.h"
 
 #include "dnfplan/belief/action.h"
+#include "dnfplan/language/initial_statements.h"
 
 #include <algorithm>
 #include <memory>
@@ -10,31 +11,34 @@ namespace dnf {
 
 PlanReduction::PlanReduction(const Domain& domain, const Node* init, Progression& progression,
                              std::function<const CState*()> initial_belief_state)
-    : m_parts(domain, init), m_progression(progression), m_initial_belief_state(std::move(initial_belief_state))
+    : m_domain(domain),
+      m_init(init),
+      m_parts(domain, init),
+      m_progression(progression),
+      m_initial_belief_state(std::move(initial_belief_state))
 {
 }
+
+PlanReduction::~PlanReduction() = default;
 
 bool PlanReduction::valid(const Plan& plan)
 {
     ++m_checks;
-    PartsCheck::Verdict verdict;
-    std::string why;
-    if (m_parts.run(plan, verdict, why))
-        return verdict.goal;
-    return valid_by_belief_states(plan);
+    if (!m_parts_gave_up) {
+        PartsCheck::Verdict verdict;
+        std::string why;
+        if (m_parts.run(plan, verdict, why))
+            return verdict.goal;
+        m_parts_gave_up = true;
+    }
+    return valid_by_sat(plan);
 }
 
-bool PlanReduction::valid_by_belief_states(const Plan& plan)
+bool PlanReduction::valid_by_sat(const Plan& plan)
 {
-    std::unique_ptr<CState> current;
-    const CState* at = m_initial_belief_state();
-    for (const Action* action : plan) {
-        if (!action->is_executable(at))
-            return false;
-        current = m_progression.next_cstate(at, action);
-        at = current.get();
-    }
-    return const_cast<CState*>(at)->goal_satisfied();
+    if (!m_sat)
+        m_sat = std::make_unique<SatCheck>(m_domain, m_init);
+    return m_sat->check(plan, nullptr).goal;
 }
 
 PlanReduction::Plan PlanReduction::reduce(Plan plan, Clock::time_point deadline)
@@ -69,6 +73,21 @@ bool PlanReduction::drop_runs(Plan& plan, std::size_t run, Clock::time_point dea
     return changed;
 }
 
+bool PlanReduction::shortcuts_affordable()
+{
+    if (m_affordable < 0) {
+        std::vector<StatementTerms> statements;
+        bool small = initial_statements(m_domain, m_init, MAX_SHORTCUT_STATES, statements);
+        std::size_t product = 1;
+        for (std::size_t k = 0; small && k < statements.size(); ++k) {
+            product *= std::max<std::size_t>(statements[k].size(), 1);
+            small = product <= MAX_SHORTCUT_STATES;
+        }
+        m_affordable = small ? 1 : 0;
+    }
+    return m_affordable == 1;
+}
+
 bool PlanReduction::belief_states(const Plan& plan, std::vector<std::unique_ptr<CState>>& passed,
                                   Clock::time_point deadline)
 {
@@ -88,15 +107,15 @@ bool PlanReduction::belief_states(const Plan& plan, std::vector<std::unique_ptr<
 bool PlanReduction::cut_shortcuts(Plan& plan, Clock::time_point deadline)
 {
     std::vector<std::unique_ptr<CState>> passed;
-    if (!belief_states(plan, passed, deadline))
+    if (!shortcuts_affordable() || !belief_states(plan, passed, deadline))
         return false;
     const CState* init = m_initial_belief_state();
     auto members = [&](std::size_t step) { return (step == 0 ? init : passed[step - 1].get())->get_states(); };
     for (std::size_t i = 0; i < plan.size() && Clock::now() < deadline; ++i) {
         const StateSet* before = members(i);
-        for (std::size_t j = plan.size(); j > i + 1; --j) {
+        for (std::size_t j = plan.size(); j > i + 1 && Clock::now() < deadline; --j) {
             const StateSet* after = members(j);
-            if (!std::includes(after->begin(), after->end(), before->begin(), before->end(), StateSerialLess()))
+            if (after->size() < before->size() || !std::includes(after->begin(), after->end(), before->begin(), before->end(), StateSerialLess()))
                 continue;
             Plan candidate(plan.begin(), plan.begin() + static_cast<std::ptrdiff_t>(i));
             candidate.insert(candidate.end(), plan.begin() + static_cast<std::ptrdiff_t>(j), plan.end());

@@ -8,9 +8,15 @@
 // (every member of the first is a member of the second), steps i+1..j are
 // cut, since whatever follows step j works from every state step i leaves.
 // Every removal is decided by the check by parts, or, where a condition needs
-// more cases than that check takes, by executing the belief states. The
-// initial belief state is asked for only when it is needed: building it is
-// what the check by parts avoids.
+// more cases than that check takes, by the SAT check; once the check by parts
+// has given up on one plan, the SAT check decides the rest, since a shorter
+// plan of the same actions rarely needs fewer cases and giving up costs the
+// enumeration. The shortcuts compare belief states; the initial belief state
+// is asked for only when they are, and only when the product of the term
+// counts of the initial formula's statements, which bounds its partial
+// states, is at most MAX_SHORTCUT_STATES: building it is what the checks
+// avoid, and a large one is neither built nor compared within a reduction's
+// few seconds (nor interrupted once begun).
 //
 // Ownership: the domain, the initial formula, the progression and the initial
 // belief state are the planner's; the reduction keeps only its check.
@@ -20,11 +26,13 @@
 #include "dnfplan/belief/progression.h"
 #include "dnfplan/belief/state.h"
 #include "dnfplan/check/parts_check.h"
+#include "dnfplan/check/sat_check.h"
 #include "dnfplan/language/node.h"
 
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace dnf {
@@ -33,10 +41,14 @@ class PlanReduction {
 public:
     using Plan = std::vector<const Action*>;
     using Clock = std::chrono::steady_clock;
+    static constexpr std::size_t MAX_SHORTCUT_STATES = 4096;
 
     // initial_belief_state builds (once) and returns the initial belief state.
     PlanReduction(const Domain& domain, const Node* init, Progression& progression,
                   std::function<const CState*()> initial_belief_state);
+    ~PlanReduction();
+    PlanReduction(const PlanReduction&) = delete;
+    PlanReduction& operator=(const PlanReduction&) = delete;
 
     // Whether every action of the plan is executable in every state it meets
     // and the goal holds in every final state.
@@ -52,9 +64,16 @@ private:
     // The belief states after each step (index 0: the initial one); false
     // when the deadline passes first.
     bool belief_states(const Plan& plan, std::vector<std::unique_ptr<CState>>& passed, Clock::time_point deadline);
-    bool valid_by_belief_states(const Plan& plan);
+    bool valid_by_sat(const Plan& plan);
+    // Whether the initial belief state is small enough for shortcuts.
+    bool shortcuts_affordable();
 
+    const Domain& m_domain;
+    const Node* m_init;
     PartsCheck m_parts;
+    bool m_parts_gave_up = false;
+    int m_affordable = -1;  // shortcuts_affordable(), once known
+    std::unique_ptr<SatCheck> m_sat;  // made when the check by parts first gives up
     Progression& m_progression;
     std::function<const CState*()> m_initial_belief_state;
     std::size_t m_checks = 0;
