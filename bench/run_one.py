@@ -476,7 +476,7 @@ def write_record(a, record):
 
 
 # confplan's exit statuses and the harness's results.
-CONFPLAN_RESULTS = {0: "plan", 11: "no plan", 12: "no plan", 22: "memory-out", 23: "time-out"}
+CONFPLAN_RESULTS = {0: "plan", 11: "unsolvable", 12: "no plan", 22: "memory-out", 23: "time-out"}
 
 
 def run_confplan(a, instance, opts, work, record):
