@@ -365,7 +365,7 @@ def main():
               "planner": planner, "options": a.opts, "series": a.series,
               "order": a.size if a.order is None else a.order,
               "result": "", "plan_length": "", "wall_s": "", "peak_mib": "", "verified": "",
-              "states": "", "cstates": "", "explored": "", "cross_check": "", "note": ""}
+              "states": "", "cstates": "", "explored": "", "cross_check": "", "method": "", "original_length": "", "note": ""}
     if a.sat_check:
         record["sat_verified"] = ""
     if a.translate:
@@ -492,8 +492,13 @@ def run_confplan(a, instance, opts, work, record):
             f.write(out + err)
     try:
         with open(json_file) as f:
-            methods = json.load(f).get("methods", [])
+            run_record = json.load(f)
+        methods = run_record.get("methods", [])
         peak = max([peak / 1024] + [m["peak_mib"] for m in methods]) * 1024
+        # The method whose plan was reported, and the length it found.
+        plan = run_record.get("plan") or {}
+        record["method"] = plan.get("method", "")
+        record["original_length"] = plan.get("original_length", "")
     except (OSError, ValueError, KeyError):
         pass
     record["wall_s"] = round(wall, 3)

@@ -66,7 +66,8 @@ AGAINST_PEERS = (OURS, ANYTIME, NOREDUCE)
 
 FIELDS = ["family", "size", "instance", "planner", "options", "result", "plan_length",
           "wall_s", "peak_mib", "verified", "states", "cstates", "explored", "cross_check",
-          "sat_verified", "sample_size", "rounds", "sample_search_s", "sample_sat_s", "note", "run"]
+          "sat_verified", "sample_size", "rounds", "sample_search_s", "sample_sat_s", "method",
+          "original_length", "note", "run"]
 
 
 def load(out):
@@ -309,6 +310,7 @@ def write_summary(out, rows, header, merged=(), notes=()):
         lines.append(f"Plan checks that did not finish within the limits (no verdict): {len(unfinished)}.")
         for r in unfinished:
             lines.append(f"- {r['verified']}: {r['instance']} {config(r)}")
+    lines += winner_lines(rows)
     ended = [r for r in rows if r.get("slurm_state")]
     if ended:
         lines.append(f"Jobs that Slurm ended before they gave a result of their own: {len(ended)}.")
@@ -376,6 +378,20 @@ def peer_lengths(rows):
         above += [f"- {c}: {fam}/{inst}: {mine[(fam, inst)]} against {best[(fam, inst)]}" for fam, inst in high]
     if above:
         lines += ["", "Above 1.5:"] + above
+    return lines
+
+
+def winner_lines(rows):
+    """Per confplan configuration, how many reported plans each method found."""
+    lines = []
+    by_config = defaultdict(lambda: defaultdict(int))
+    for r in rows:
+        if r["planner"] == "confplan" and r["result"] == "plan" and r.get("method"):
+            by_config[config(r)][r["method"]] += 1
+    for c, counts in sorted(by_config.items()):
+        lines.append(f"{c}, the method of the plan reported: "
+                     + ", ".join(f"{m} {n}" for m, n in sorted(counts.items(), key=lambda kv: (-kv[1], kv[0])))
+                     + ".")
     return lines
 
 
