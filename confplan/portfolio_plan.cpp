@@ -211,6 +211,11 @@ void Portfolio::reduction_ended(Run& run)
         return;
     }
     run.plan = std::move(reduced);
+    if (reduced_plan_checked(run.child->stdout_path())) {
+        accept(run, found_text(run.original.size(), run.method->name) + ", reduced to " +
+                        std::to_string(run.plan.size()) + ", validated" + run.validated_by, true);
+        return;
+    }
     run.ladder = Ladder();
     start_validation(run);
 }

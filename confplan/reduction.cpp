@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 
 #include "common/plan_file.h"
 
@@ -18,6 +19,16 @@ std::vector<std::string> reduction_arguments(const std::string& translation, con
     char text[32];
     std::snprintf(text, sizeof text, "%.3f", std::max(seconds, 0.001));
     return {translation, "--reduce-plan", plan_path, "--plan-file", REDUCED_PLAN, "--reduce-seconds", text};
+}
+
+bool reduced_plan_checked(const std::string& stdout_path)
+{
+    std::ifstream in(stdout_path);
+    std::string line;
+    while (std::getline(in, line))
+        if (line == "The reduced plan reaches the goal.")
+            return true;
+    return false;
 }
 
 bool read_reduced_plan(const Translation& translation, const std::string& path, std::vector<std::string>& forms)

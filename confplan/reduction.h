@@ -1,11 +1,13 @@
-// Plan reduction in the portfolio: after a plan validates, dnfplan
-// --reduce-plan removes on the translation what the plan does not need
-// (single actions, undo pairs, loops between contained belief states). The
-// portfolio validates the shorter plan again on the ladder before it reports
-// it, and reports the plan it had whenever the reduction fails, ends early or
-// gives a plan that does not validate. The reduction needs a translation that
-// dnfplan can execute: not one of a domain with derived predicates or
-// non-deterministic effects.
+// Plan reduction in the portfolio: dnfplan --reduce-plan removes on the
+// translation what a found plan does not need (single actions, undo pairs,
+// loops between contained belief states). The reducer checks the plan before
+// it removes anything, and checks what is left again as a whole, with the
+// fastest check that decides (by parts, the SAT check, belief states); a plan
+// it has not checked climbs the validation ladder. Whenever the reduction
+// fails, ends early or gives a plan that does not validate, the plan found
+// is reported, once the ladder has validated it. The reduction needs a
+// translation that dnfplan can execute: not one of a domain with derived
+// predicates or non-deterministic effects.
 #pragma once
 
 #include <string>
@@ -30,6 +32,10 @@ double reduction_seconds(double remaining);
 // within `seconds`, writing what is left to REDUCED_PLAN.
 std::vector<std::string> reduction_arguments(const std::string& translation, const std::string& plan_path,
                                              double seconds);
+
+// Whether the reducer's output at `stdout_path` says that it checked the
+// reduced plan again as a whole and found it valid.
+bool reduced_plan_checked(const std::string& stdout_path);
 
 // The PDDL forms of the reduced plan at `path`; false when the file cannot
 // be read or names an identifier the translation lacks.

@@ -344,6 +344,15 @@ void Planner::reduce()
     plan = reduction.reduce(std::move(plan), deadline);
     std::cout << "Plan of length " << before << " reduced to " << plan.size() << " in " << reduction.checks()
               << " checks." << std::endl;
+    // Each removal was kept after a check of the whole plan it left; the
+    // plan reported is checked once more, as a whole, on its own.
+    if (plan.size() < before) {
+        if (!reduction.valid(plan)) {
+            std::cout << "The reduced plan does not reach the goal; it is not reported." << std::endl;
+            return;
+        }
+        std::cout << "The reduced plan reaches the goal." << std::endl;
+    }
     std::vector<std::string> names;
     for (const Action* action : plan)
         names.push_back(action->get_name());

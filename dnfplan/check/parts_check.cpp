@@ -35,23 +35,9 @@ bool PartsCheck::run(const std::vector<const Action*>& plan, Verdict& verdict, s
     }
     verdict = Verdict();
     bool too_large = false;
+    std::vector<Condition> conditions;
     for (std::size_t i = 0; i <= plan.size(); ++i) {
-        std::vector<Condition> conditions;
-        if (i == plan.size()) {
-            for (const Literals& clause : *m_domain.get_gd()) {
-                Condition c;
-                c.step = i;
-                for (Literal l : clause)
-                    c.any.push_back({l});
-                conditions.push_back(std::move(c));
-            }
-        } else if (plan[i]->get_execs().size() == 1 && plan[i]->get_imposs().empty()) {
-            // A conjunction holds everywhere when each of its literals does.
-            for (Literal l : plan[i]->get_execs().front())
-                conditions.push_back(Condition{i, nullptr, {{l}}});
-        } else if (!plan[i]->get_execs().empty() || !plan[i]->get_imposs().empty()) {
-            conditions.push_back(Condition{i, plan[i], {}});
-        }
+        conditions_at(plan, i, conditions);
         for (const Condition& c : conditions) {
             const bool ok = holds_everywhere(plan, c, too_large);
             if (too_large) {
@@ -70,6 +56,51 @@ bool PartsCheck::run(const std::vector<const Action*>& plan, Verdict& verdict, s
     verdict.executed = plan.size();
     verdict.goal = true;
     return true;
+}
+
+bool PartsCheck::valid_from(const std::vector<const Action*>& plan, std::size_t from, bool& decided)
+{
+    decided = m_complete;
+    if (!m_complete)
+        return false;
+    bool too_large = false;
+    std::vector<Condition> conditions;
+    // The goal first, as a removal breaks it most often; then the steps from
+    // the last down to `from`.
+    for (std::size_t i = plan.size() + 1; i-- > std::min(from, plan.size());) {
+        conditions_at(plan, i, conditions);
+        for (const Condition& c : conditions) {
+            const bool ok = holds_everywhere(plan, c, too_large);
+            if (too_large) {
+                decided = false;
+                return false;
+            }
+            if (!ok)
+                return false;
+        }
+    }
+    return true;
+}
+
+void PartsCheck::conditions_at(const std::vector<const Action*>& plan, std::size_t i,
+                               std::vector<Condition>& conditions) const
+{
+    conditions.clear();
+    if (i == plan.size()) {
+        for (const Literals& clause : *m_domain.get_gd()) {
+            Condition c;
+            c.step = i;
+            for (Literal l : clause)
+                c.any.push_back({l});
+            conditions.push_back(std::move(c));
+        }
+    } else if (plan[i]->get_execs().size() == 1 && plan[i]->get_imposs().empty()) {
+        // A conjunction holds everywhere when each of its literals does.
+        for (Literal l : plan[i]->get_execs().front())
+            conditions.push_back(Condition{i, nullptr, {{l}}});
+    } else if (!plan[i]->get_execs().empty() || !plan[i]->get_imposs().empty()) {
+        conditions.push_back(Condition{i, plan[i], {}});
+    }
 }
 
 bool PartsCheck::holds(const Condition& condition, const std::vector<std::int8_t>& value) const

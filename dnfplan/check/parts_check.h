@@ -47,6 +47,13 @@ public:
     // than MAX_CASES assignments or a statement is too large to expand.
     bool run(const std::vector<const Action*>& plan, Verdict& verdict, std::string& why);
 
+    // Whether the plan is valid, when its conditions before step `from` are
+    // known to hold (its first `from` steps are those of a valid plan, and a
+    // condition reads only the steps before it): the rest are decided, the
+    // goal first. `decided` is false when a condition needs more than
+    // MAX_CASES assignments or a statement is too large to expand.
+    bool valid_from(const std::vector<const Action*>& plan, std::size_t from, bool& decided);
+
 private:
     // A condition: the literal sets of which one must hold (one set for a
     // literal or a goal clause of one literal each), read after `step` steps.
@@ -56,6 +63,9 @@ private:
         std::vector<LiteralList> any;    // null action: the clause, one literal per set
     };
 
+    // The conditions read after step i (i == plan.size(): the goal's).
+    void conditions_at(const std::vector<const Action*>& plan, std::size_t i,
+                       std::vector<Condition>& conditions) const;
     // Whether the condition holds in every state after its step.
     bool holds_everywhere(const std::vector<const Action*>& plan, const Condition& condition, bool& too_large);
     // The cone of the condition (m_cone, m_read_count, m_effects) and the

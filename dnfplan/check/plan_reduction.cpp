@@ -21,17 +21,30 @@ PlanReduction::PlanReduction(const Domain& domain, const Node* init, Progression
 
 PlanReduction::~PlanReduction() = default;
 
-bool PlanReduction::valid(const Plan& plan)
+bool PlanReduction::valid(const Plan& plan, std::size_t from)
 {
     ++m_checks;
     if (!m_parts_gave_up) {
-        PartsCheck::Verdict verdict;
-        std::string why;
-        if (m_parts.run(plan, verdict, why))
-            return verdict.goal;
+        bool decided = false;
+        const bool ok = m_parts.valid_from(plan, from, decided);
+        if (decided)
+            return ok;
         m_parts_gave_up = true;
     }
-    return valid_by_sat(plan);
+    return shortcuts_affordable() ? valid_by_belief_states(plan) : valid_by_sat(plan);
+}
+
+bool PlanReduction::valid_by_belief_states(const Plan& plan)
+{
+    std::unique_ptr<CState> current;
+    const CState* at = m_initial_belief_state();
+    for (const Action* action : plan) {
+        if (!action->is_executable(at))
+            return false;
+        current = m_progression.next_cstate(at, action);
+        at = current.get();
+    }
+    return const_cast<CState*>(at)->goal_satisfied();
 }
 
 bool PlanReduction::valid_by_sat(const Plan& plan)
@@ -65,7 +78,7 @@ bool PlanReduction::drop_runs(Plan& plan, std::size_t run, Clock::time_point dea
             continue;
         candidate.assign(plan.begin(), plan.begin() + static_cast<std::ptrdiff_t>(begin));
         candidate.insert(candidate.end(), plan.begin() + static_cast<std::ptrdiff_t>(end), plan.end());
-        if (valid(candidate)) {
+        if (valid(candidate, begin)) {
             plan.swap(candidate);
             changed = true;
         }
@@ -119,7 +132,7 @@ bool PlanReduction::cut_shortcuts(Plan& plan, Clock::time_point deadline)
                 continue;
             Plan candidate(plan.begin(), plan.begin() + static_cast<std::ptrdiff_t>(i));
             candidate.insert(candidate.end(), plan.begin() + static_cast<std::ptrdiff_t>(j), plan.end());
-            if (valid(candidate)) {
+            if (valid(candidate, i)) {
                 plan.swap(candidate);
                 return true;  // the belief states after i changed: the caller's loop comes back
             }

@@ -8,10 +8,12 @@
 // (every member of the first is a member of the second), steps i+1..j are
 // cut, since whatever follows step j works from every state step i leaves.
 // Every removal is decided by the check by parts, or, where a condition needs
-// more cases than that check takes, by the SAT check; once the check by parts
-// has given up on one plan, the SAT check decides the rest, since a shorter
+// more cases than that check takes, by executing the belief states where the
+// initial one is small (below), else by the SAT check; once the check by
+// parts has given up on one plan, the others decide the rest, since a shorter
 // plan of the same actions rarely needs fewer cases and giving up costs the
-// enumeration. The shortcuts compare belief states; the initial belief state
+// enumeration. A removal from step k on leaves the conditions before step k
+// as they were, so only the later ones are decided again, the goal first. The shortcuts compare belief states; the initial belief state
 // is asked for only when they are, and only when the product of the term
 // counts of the initial formula's statements, which bounds its partial
 // states, is at most MAX_SHORTCUT_STATES: building it is what the checks
@@ -51,8 +53,9 @@ public:
     PlanReduction& operator=(const PlanReduction&) = delete;
 
     // Whether every action of the plan is executable in every state it meets
-    // and the goal holds in every final state.
-    bool valid(const Plan& plan);
+    // and the goal holds in every final state; with `from`, its steps before
+    // `from` are known to be those of a valid plan.
+    bool valid(const Plan& plan, std::size_t from = 0);
     // The plan, valid, with what could be removed before the deadline removed.
     Plan reduce(Plan plan, Clock::time_point deadline);
     // Checks made so far.
@@ -65,6 +68,7 @@ private:
     // when the deadline passes first.
     bool belief_states(const Plan& plan, std::vector<std::unique_ptr<CState>>& passed, Clock::time_point deadline);
     bool valid_by_sat(const Plan& plan);
+    bool valid_by_belief_states(const Plan& plan);
     // Whether the initial belief state is small enough for shortcuts.
     bool shortcuts_affordable();
 

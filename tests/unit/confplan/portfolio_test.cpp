@@ -256,9 +256,10 @@ TEST_F(PortfolioTest, HowTheSearchEndedMakesTheStatus)
     EXPECT_EQ(result("approx-ph").message, "");
 }
 
-// The reduction of exact's two-step plan: the reducer's end and whether the
-// one-step plan it writes validates decide which plan is reported; every
-// failure reports the plan validated before.
+// The reduction of exact's two-step plan: the reducer's end, whether it
+// checked what it left, and whether the one-step plan it writes validates
+// decide which plan is reported; every failure reports the plan found, once
+// validated.
 TEST_F(PortfolioTest, AFailedReductionReportsThePlanValidatedBefore)
 {
     const Script reduced{1, 0, 0, "", "", {{"reduced.plan", "flush\n"}}};
@@ -270,6 +271,10 @@ TEST_F(PortfolioTest, AFailedReductionReportsThePlanValidatedBefore)
     };
     const std::vector<Case> cases = {
         {"reduced and validated", reduced, true, 1},
+        // The reducer's own check of the whole reduced plan stands: the
+        // ladder, which would refuse it here, is not asked.
+        {"reduced and checked by the reducer",
+         {1, 0, 0, "The reduced plan reaches the goal.\n", "", {{"reduced.plan", "flush\n"}}}, false, 1},
         {"reduced plan invalid", reduced, false, 2},
         {"reducer crashed", ends(-1, SIGSEGV), true, 2},
         {"reducer wrote nothing", ends(0), true, 2},
