@@ -32,6 +32,10 @@ struct Method {
     // Its planner takes --bound N (only plans of fewer than N actions), so
     // --anytime restarts it below the shortest plan found so far.
     bool takes_bound = false;
+    // Its planner takes --weight W (a search ordered by path length plus W
+    // times the estimate), so --anytime restarts it with lower and lower
+    // weights, for shorter plans.
+    bool takes_weight = false;
     Input input = Input::PDDL;
     Program program = Program::APPROXPLAN;
     // The planner's arguments after the input file; the portfolio adds where

@@ -181,6 +181,8 @@ void Portfolio::start_search(Run& run)
     args.insert(args.end(), {"--plan-file", "plan", "--result-status"});
     if (run.bound > 0)
         args.insert(args.end(), {"--bound", std::to_string(run.bound)});
+    if (run.weight > 0)
+        args.insert(args.end(), {"--weight", std::to_string(run.weight)});
     launch(run, m_programs.path(method.program), args, program_name(method.program), run.deadline);
 }
 

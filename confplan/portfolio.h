@@ -97,6 +97,7 @@ private:
         bool validated = false;    // the plan passed the ladder (not only the reducer's own check)
         std::string not_reduced;   // why a reduction before the validation gave nothing
         std::size_t bound = 0;     // the search's --bound; 0: none
+        unsigned weight = 0;       // the search's --weight; 0: none
         std::size_t plans = 0;     // plans taken from it
         bool restart = false;      // --anytime: its last search ended with a plan
     };
@@ -124,7 +125,6 @@ private:
     void keep_original(Run& run, const std::string& why);
     void accept(Run& run, std::string line, bool reduced);
     void restart_bounded();
-    bool restart(Run& run);
     void stop_others(const Run& run);
     void finish(Run& run, Outcome outcome, const std::string& message = "");
     void enforce_deadlines();

@@ -4,6 +4,7 @@
 #include "confplan/portfolio.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "common/exit_status.h"
@@ -12,6 +13,20 @@
 namespace confplan {
 
 namespace {
+
+// The weights of the restarts of a method that takes one, in turn, after
+// each plan it finds: the first restart searches with the highest, and the
+// last one's stays. (A bounded search that ends without a plan has met all
+// it could below the bound, which a lower weight would meet again.)
+constexpr std::array<unsigned, 4> ANYTIME_WEIGHTS = {5, 3, 2, 1};
+
+unsigned next_weight(unsigned weight)
+{
+    for (std::size_t k = 0; k + 1 < ANYTIME_WEIGHTS.size(); ++k)
+        if (weight == ANYTIME_WEIGHTS[k])
+            return ANYTIME_WEIGHTS[k + 1];
+    return weight == 0 ? ANYTIME_WEIGHTS.front() : ANYTIME_WEIGHTS.back();
+}
 
 std::string found_text(std::size_t length, std::string_view method)
 {
@@ -286,8 +301,10 @@ void Portfolio::restart_bounded()
             r.peak_mib = std::max(r.peak_mib, r.child->peak_mib());
         }
         r.restart = false;
+        if (ended_with_plan && r.method->takes_weight)
+            r.weight = next_weight(r.weight);
         m_log.info(std::string(r.method->name) + ": searching again for a plan shorter than " +
-                   std::to_string(bound));
+                   std::to_string(bound) + (r.weight > 0 ? " with weight " + std::to_string(r.weight) : ""));
         start_search(r);
     }
 }

@@ -111,6 +111,14 @@ void add_search_flags(common::OptionTable& table, dnf::Planner& planner)
                     planner.set_bound(common::positive_integer(text));
                     return planner.bound() != 0;
                 });
+    // With --search tags or samples: the open lists ordered by g + W * h
+    // (path length plus W times the estimate) for shorter plans; main()
+    // refuses it with the other searches.
+    table.value({"--weight"}, "W",
+                [&planner](const std::string& text) {
+                    planner.set_weight(static_cast<unsigned>(common::positive_integer(text)));
+                    return planner.weight() != 0;
+                });
     // Only as the one word after the domain file, which main() reads first.
     table.flag({"-h", "--help"}, [] { return false; }, "Print this text.");
 }
@@ -207,6 +215,10 @@ int main(int argc, char** argv)
         print_usage(prog);
     // The default search is not the search library's, which the bound is in.
     if (planner.bound() != 0 && planner.search_method() == dnf::SearchMethod::GREEDY)
+        print_usage(prog);
+    // Only the lazy searches take a weight.
+    if (planner.weight() != 0 && planner.search_method() != dnf::SearchMethod::TAGS &&
+        planner.search_method() != dnf::SearchMethod::SAMPLES)
         print_usage(prog);
 
     if (!std::freopen(argv[1], "r", stdin))

@@ -130,7 +130,7 @@ void Planner::build_tags()
 bool Planner::search_tags()
 {
     TagEvaluator evaluator(*m_tag_space, *m_tag_heuristic);
-    m_result = search::greedy_lazy(*m_tag_space, evaluator, {.bound = m_bound});
+    m_result = search::greedy_lazy(*m_tag_space, evaluator, {.bound = m_bound, .weight = m_weight});
     // Not complete: a plan may still exist.
     report(m_result, "The tag search ended without a plan; it is not complete.");
     return m_result.found;
@@ -141,6 +141,7 @@ int Planner::search_samples()
     std::vector<std::size_t> plan;
     m_samples->set_progress(true);
     m_samples->set_bound(m_bound);
+    m_samples->set_weight(m_weight);
     const SamplePlanner::Outcome outcome = m_samples->run(plan);
     if (outcome == SamplePlanner::Outcome::UNSOLVABLE) {
         std::cout << "No plan was found: the problem is unsolvable (" << m_samples->sample().size()

@@ -72,6 +72,10 @@ public:
     // proves nothing, and its status is EXIT_SEARCH_GAVE_UP.
     void set_bound(std::size_t bound) { m_bound = bound; }
     std::size_t bound() const { return m_bound; }
+    // With --search tags or samples: the weight W of a search ordered by
+    // g + W * h (0: greedy, by h).
+    void set_weight(unsigned weight) { m_weight = weight; }
+    unsigned weight() const { return m_weight; }
     // An execution prints no belief states, only its actions and the verdict.
     void set_brief(bool brief) { m_brief = brief; }
     // An execution checks the plan condition by condition (parts_check.h),
@@ -145,6 +149,7 @@ private:
     bool m_by_sat = false;
     bool m_result_status = false;
     std::size_t m_bound = 0;
+    unsigned m_weight = 0;
     int m_search_status = 0;  // how the search ended, as exit_status() tells it
     const Reader* m_reader;
     Timer* m_timer;

@@ -75,6 +75,11 @@ struct EagerOptions {
 // What the lazy search looks for.
 struct LazyOptions {
     std::size_t bound = 0;  // only plans of fewer actions (0: any plan)
+    // 0: greedy, the lists ordered by each value h; W > 0: by g + W * h, g
+    // the node's path length, so that shorter paths come first among equal
+    // estimates (a weighted search: the lower W, the shorter its plans tend
+    // to be, and the longer it takes).
+    unsigned weight = 0;
 };
 
 template <class Space, class Evaluator>
@@ -149,7 +154,8 @@ Result greedy_lazy(Space& space, Evaluator& evaluator, LazyOptions options = {})
     Values best;
     best.fill(std::numeric_limits<Value>::max());
     Values values;
-    PathBound<Node> bound(options.bound);
+    PathBound<Node> bound(options.bound, options.weight > 0);
+    Values keys;
     // Values node and queues its applicable actions; a dead end is dropped.
     auto expand = [&](Node node) {
         if (!evaluator.evaluate(node, values))
@@ -161,9 +167,15 @@ Result greedy_lazy(Space& space, Evaluator& evaluator, LazyOptions options = {})
                 open.boost();
             }
         }
+        keys = values;
+        if (options.weight > 0) {
+            const Value g = static_cast<Value>(bound.length(node));
+            for (Value& key : keys)
+                key = g + static_cast<Value>(options.weight) * key;
+        }
         for (std::size_t a = 0; a < space.action_count(); ++a)
             if (space.applicable(node, a))
-                open.push(values, {node, a}, evaluator.is_helpful(a));
+                open.push(keys, {node, a}, evaluator.is_helpful(a));
     };
     Step<Node> step = space.initial();
     if (!step.is_goal && bound.admit(step.node, 0))

@@ -11,7 +11,8 @@
 // recorded by the space and is not met as new again, so a bounded search
 // that ends without a plan proves nothing.
 //
-// With N = 0 there is no bound: nothing is stored, and admit() is true after
+// With N = 0 there is no bound: nothing is stored (unless the search asks
+// for the path lengths, as a weighted one does), and admit() is true after
 // one comparison.
 #pragma once
 
@@ -23,19 +24,21 @@ namespace search {
 template <class Node>
 class PathBound {
 public:
-    explicit PathBound(std::size_t bound) : m_bound(bound) {}
+    // With `lengths`, the path lengths are kept also without a bound.
+    explicit PathBound(std::size_t bound, bool lengths = false) : m_bound(bound), m_keep(bound > 0 || lengths) {}
 
-    // The path length of the successors of an admitted node (0 without a
-    // bound).
-    std::size_t successor_length(Node node) const { return m_bound == 0 ? 0 : m_length.at(node) + 1; }
+    // The path length of an admitted node, and of its successors (0 when
+    // none are kept).
+    std::size_t length(Node node) const { return m_keep ? m_length.at(node) : 0; }
+    std::size_t successor_length(Node node) const { return m_keep ? m_length.at(node) + 1 : 0; }
 
     // Whether a node that is not a goal, met first at path length `length`,
     // may lead to a plan under the bound; if so its length is kept.
     bool admit(Node node, std::size_t length)
     {
-        if (m_bound == 0)
+        if (!m_keep)
             return true;
-        if (length + 1 >= m_bound)
+        if (m_bound > 0 && length + 1 >= m_bound)
             return false;
         m_length.emplace(node, length);
         return true;
@@ -43,6 +46,7 @@ public:
 
 private:
     std::size_t m_bound;
+    bool m_keep;
     std::unordered_map<Node, std::size_t> m_length;  // of the admitted nodes
 };
 

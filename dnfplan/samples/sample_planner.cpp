@@ -79,7 +79,7 @@ bool SamplePlanner::search(std::vector<std::size_t>& plan, bool& exact)
     TagHeuristic heuristic(problem);
     TagSpace space(problem);
     TagEvaluator evaluator(space, heuristic);
-    const search::Result result = search::greedy_lazy(space, evaluator, {.bound = m_bound});
+    const search::Result result = search::greedy_lazy(space, evaluator, {.bound = m_bound, .weight = m_weight});
     plan = result.plan;
     m_states += space.states();
     m_expansions += static_cast<std::size_t>(result.expansions);

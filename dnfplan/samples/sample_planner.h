@@ -47,6 +47,8 @@ public:
     // (0: any plan). A round that ends without a plan then proves nothing,
     // and run() gives NO_PLAN.
     void set_bound(std::size_t bound) { m_bound = bound; }
+    // Each round's search ordered by g + weight * h (0: greedy).
+    void set_weight(unsigned weight) { m_weight = weight; }
 
     // The states sampled, in the order they were added.
     const std::vector<CompleteState>& sample() const { return m_sample; }
@@ -68,6 +70,7 @@ private:
     const Domain& m_domain;
     bool m_progress = false;
     std::size_t m_bound = 0;
+    unsigned m_weight = 0;
     SatCheck m_check;
     std::vector<CompleteState> m_sample;
     std::size_t m_rounds = 0;

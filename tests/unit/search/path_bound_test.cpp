@@ -1,7 +1,8 @@
 // The bound on the plan length, in the eager and the lazy search: a bound
 // turns the greedy search from the long plan its heuristic leads to onto a
 // shorter one, and a bound at or below the shortest plan's length leaves
-// none.
+// none. A low weight on the estimate turns the lazy search onto the short
+// path as well.
 #include "search/greedy_search.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,24 @@ TEST(PathBound, BoundedLazySearch)
         const search::Result r = search::greedy_lazy(g, g, {.bound = c.bound});
         EXPECT_EQ(r.found, c.found) << "bound " << c.bound;
         EXPECT_EQ(r.plan, c.plan) << "bound " << c.bound;
+    }
+}
+
+// Along the long path the estimate falls by less than the path grows, so
+// g + h rises there while greedy search, by h alone, follows it; g + 5h
+// still follows it, g + h takes the short path.
+TEST(PathBound, WeightedLazySearch)
+{
+    const struct {
+        unsigned weight;
+        std::vector<std::size_t> plan;
+    } cases[] = {{0, LONG}, {5, LONG}, {1, SHORT}};
+    for (const auto& c : cases) {
+        Graph g;
+        g.h = {6, 5, 5, 4, 3, 5, 0};
+        const search::Result r = search::greedy_lazy(g, g, {.weight = c.weight});
+        EXPECT_TRUE(r.found) << "weight " << c.weight;
+        EXPECT_EQ(r.plan, c.plan) << "weight " << c.weight;
     }
 }
 
