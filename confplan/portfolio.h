@@ -1,16 +1,19 @@
 // The portfolio: the methods (method.h) run as child processes, up to `jobs`
 // at once, each in a directory of its own under the run's scratch directory,
-// under its share of the time and memory limits. Every plan climbs the
-// validation ladder (ladder.h); the first plan that passes wins and the
-// other children are ended. The winner's plan is then reduced (reduction.h)
-// and validated again, unless the options say not to.
+// under its share of the time and memory limits. Every plan is validated
+// before it is taken: the first one validated wins and the other children
+// are ended. Unless the options say not to, a plan is reduced (reduction.h)
+// where the translation can execute it: the reducer checks it first and
+// checks what it leaves again as a whole; a plan it did not check, or could
+// not reduce, climbs the validation ladder (ladder.h).
 //
 // With --anytime the methods run on to the time limit after the first plan:
 // every plan is validated and reduced, the shortest is kept (best_plan.h),
 // and a method that takes a bound starts again, with the length of the
 // shortest plan as its bound, whenever it ends with a plan or a shorter plan
-// is found while it searches. A bounded search that ends without a plan is
-// not started again.
+// is found while it searches; one that takes a weight starts again after
+// each plan with the next lower weight. A bounded search that ends without a
+// plan is not started again.
 //
 // The time limit is the whole run's. With two or more jobs a method that
 // keeps its core (exact) runs to the end. Other methods that start while

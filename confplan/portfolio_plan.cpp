@@ -1,6 +1,6 @@
-// The portfolio's stages after a search ends with a plan: the validation on
-// the ladder, the reduction and the validation of the reduced plan, and the
-// plan taken as the run's (with --anytime: the restarts below its length).
+// The portfolio's stages after a search ends with a plan: the reduction, the
+// validation on the ladder, and the plan taken as the run's (with --anytime:
+// the restarts below its length).
 #include "confplan/portfolio.h"
 
 #include <algorithm>
