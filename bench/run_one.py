@@ -310,9 +310,10 @@ def sat_check(a, instance, plan_file, length, work, record):
         record["sat_verified"] = "BUG: plan does not reach the goal"
     else:
         record["sat_verified"] = f"check failed (status {status})"
-    if record["verified"] == "time-out" and record["sat_verified"] == "goal":
+    if record["verified"] in ("time-out", "memory-out") and record["sat_verified"] == "goal":
+        what = "time" if record["verified"] == "time-out" else "memory"
         record["note"] = (record["note"] + "; " if record["note"] else "") + \
-            "the belief-state execution ran out of time; the SAT check's verdict (goal) stands"
+            f"the belief-state execution ran out of {what}; the SAT check's verdict (goal) stands"
 
 
 def earlier_failure(out_path, series, order):
@@ -450,12 +451,14 @@ def main():
                 else:
                     # The plan file without -e: approxplan's options stay before the file.
                     cmd = [a.program, instance] + opts + ["--execute-plan", plan_file]
-                    _, out, _, _, _, check_timed_out = run(cmd, work, a.time_limit * 2, a.mem_limit,
-                                                           tail=EXECUTION_TAIL)
+                    check_status, out, _, _, _, check_timed_out = run(cmd, work, a.time_limit * 2, a.mem_limit,
+                                                                      tail=EXECUTION_TAIL)
                     # A long plan over large belief states prints gigabytes: an
-                    # execution cut short by the limit proves nothing either way.
+                    # execution cut short by the limit, of time or of memory
+                    # (the planners' status 3), proves nothing either way.
                     record["verified"] = "goal" if reaches_goal(out, len(steps)) \
-                        else "time-out" if check_timed_out else "BUG: plan does not reach the goal"
+                        else "time-out" if check_timed_out \
+                        else "memory-out" if check_status == OUT_OF_MEMORY else "BUG: plan does not reach the goal"
                     if a.sat_check:
                         sat_check(a, instance, plan_file, len(steps), work, record)
                     if a.cross_check:
@@ -474,6 +477,9 @@ def write_record(a, record):
         json.dump(record, f)
     os.replace(tmp, a.out)
 
+
+# The planners' exit status when memory runs out.
+OUT_OF_MEMORY = 3
 
 # confplan's exit statuses and the harness's results.
 CONFPLAN_RESULTS = {0: "plan", 11: "unsolvable", 12: "no plan", 22: "memory-out", 23: "time-out"}

@@ -185,8 +185,9 @@ def config(r):
 
 
 def sat_stands(r):
-    """A plan whose belief-state execution ran out of time and which the SAT check verified."""
-    return r["verified"] == "time-out" and r.get("sat_verified") == "goal"
+    """A plan whose belief-state execution ran out of time or memory and which the SAT
+    check verified."""
+    return r["verified"] in ("time-out", "memory-out") and r.get("sat_verified") == "goal"
 
 
 def plan_verified(r):
@@ -288,7 +289,7 @@ def write_summary(out, rows, header, merged=(), notes=()):
     stood = [r for r in rows if r["result"] == "plan" and sat_stands(r)]
     lines.append(f"Plans executed again from their plan files and reaching the goal: "
                  f"{sum(1 for r in rows if r['verified'] == 'goal')}; "
-                 + (f"verified by the SAT check where the belief-state execution ran out of time: "
+                 + (f"verified by the SAT check where the belief-state execution ran out of time or memory: "
                     f"{len(stood)}; " if stood else "")
                  + (f"plans not checked (a run before plan files): {unverified}; " if unverified else "")
                  + f"plans that do not reach the goal (bugs): {len(bugs)}.")
@@ -305,7 +306,7 @@ def write_summary(out, rows, header, merged=(), notes=()):
         lines.append("Plans also checked by dnfplan's SAT check (--by-sat): "
                      + ", ".join(f"{k} {v}" for k, v in sorted(kinds.items())) + ".")
     unfinished = [r for r in rows if r["result"] == "plan" and not sat_stands(r) and
-                  (r["verified"] == "time-out" or r["verified"].startswith("check failed"))]
+                  (r["verified"] in ("time-out", "memory-out") or r["verified"].startswith("check failed"))]
     if unfinished:
         lines.append(f"Plan checks that did not finish within the limits (no verdict): {len(unfinished)}.")
         for r in unfinished:
