@@ -3,6 +3,7 @@
 // which expands a node queued on both lists once.
 #include "search/greedy_search.h"
 #include "search/open_list.h"
+#include "tests/unit/search/graph_space.h"
 
 #include <gtest/gtest.h>
 
@@ -87,41 +88,9 @@ TEST(AlternationOpenList, TwoValuesKeepTheirOwnOrder)
 
 // A graph of nodes 0..4 with 0 initial: 0 -> 1 (helpful), 0 -> 2,
 // 1 -> 2 (helpful), 2 -> 3, 3 -> 4; node n has value 5 - n.
-struct Graph {
-    using Node = int;
-    struct Edge {
-        int from, to;
-        bool helpful;
-    };
-    std::vector<Edge> edges = {{0, 1, true}, {0, 2, false}, {1, 2, true}, {2, 3, false}, {3, 4, false}};
-    std::vector<bool> seen = std::vector<bool>(5, false);
-    std::vector<int> parent = std::vector<int>(5, -1);
+struct Graph : search_test::GraphSpace {
+    Graph() : GraphSpace({{0, 1, true}, {0, 2, false}, {1, 2, true}, {2, 3, false}, {3, 4, false}}, 5, 4) {}
     std::string expanded;
-    int goal = 4;
-
-    search::Step<int> initial()
-    {
-        seen[0] = true;
-        return {0, true, false};
-    }
-    std::size_t action_count() const { return edges.size(); }
-    bool applicable(int node, std::size_t a) const { return edges[a].from == node; }
-    search::Step<int> successor(int, std::size_t a)
-    {
-        const int to = edges[a].to;
-        const bool is_new = !seen[to];
-        if (is_new) {
-            seen[to] = true;
-            parent[to] = static_cast<int>(a);
-        }
-        return {to, is_new, to == goal};
-    }
-    void plan(int node, std::vector<std::size_t>& actions) const
-    {
-        actions.clear();
-        for (; parent[node] >= 0; node = edges[parent[node]].from)
-            actions.insert(actions.begin(), static_cast<std::size_t>(parent[node]));
-    }
 
     // The evaluator.
     using Value = int;

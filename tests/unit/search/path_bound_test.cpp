@@ -4,6 +4,7 @@
 // none. A low weight on the estimate turns the lazy search onto the short
 // path as well.
 #include "search/greedy_search.h"
+#include "tests/unit/search/graph_space.h"
 
 #include <gtest/gtest.h>
 
@@ -16,42 +17,9 @@ namespace {
 // heuristic falls, and 0-5-6, whose middle it values worst. Greedy search
 // takes the long one. The graph is the space, and the evaluator of either
 // search.
-struct Graph {
-    struct Edge {
-        int from;
-        int to;
-    };
-    std::vector<Edge> edges = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 6}, {0, 5}, {5, 6}};
+struct Graph : search_test::GraphSpace {
+    Graph() : GraphSpace({{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 6}, {0, 5}, {5, 6}}, 7, 6) {}
     std::array<int, 7> h = {6, 4, 3, 2, 1, 9, 0};
-    std::array<int, 7> parent = {-1, -1, -1, -1, -1, -1, -1};  // the edge that first reached it
-    std::array<bool, 7> seen = {};
-    int goal = 6;
-
-    // The space.
-    using Node = int;
-    search::Step<int> initial()
-    {
-        seen[0] = true;
-        return {0, true, goal == 0};
-    }
-    std::size_t action_count() const { return edges.size(); }
-    bool applicable(int node, std::size_t a) const { return edges[a].from == node; }
-    search::Step<int> successor(int, std::size_t a)
-    {
-        const int to = edges[a].to;
-        const bool is_new = !seen[to];
-        if (is_new) {
-            seen[to] = true;
-            parent[to] = static_cast<int>(a);
-        }
-        return {to, is_new, to == goal};
-    }
-    void plan(int node, std::vector<std::size_t>& actions) const
-    {
-        actions.clear();
-        for (; parent[node] >= 0; node = edges[parent[node]].from)
-            actions.insert(actions.begin(), static_cast<std::size_t>(parent[node]));
-    }
 
     // The evaluator of both searches; no action is helpful.
     using Value = int;
