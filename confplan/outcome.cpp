@@ -79,6 +79,21 @@ bool search_exhausted(const Process& child)
     return !child.killed() && child.exit_code() == common::EXIT_NO_PLAN;
 }
 
+std::string proof_text(const Process& child)
+{
+    std::ifstream in(child.stdout_path());
+    const std::string marker = "the problem is unsolvable (";
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::size_t at = line.find(marker);
+        if (at == std::string::npos)
+            continue;
+        const std::string count = line.substr(at + marker.size(), line.find(' ', at + marker.size()) - at - marker.size());
+        return "no plan serves " + count + " sampled initial state(s), each an initial state of the problem";
+    }
+    return "the search met every belief state it can reach without a plan";
+}
+
 std::string error_line(const std::string& path)
 {
     std::ifstream in(path);

@@ -24,6 +24,11 @@ Outcome read_outcome(const Process& child, bool memory_limited, const std::strin
 // search can reach (only a complete search makes that a proof).
 bool search_exhausted(const Process& child);
 
+// What proves a problem unsolvable after a complete search ended without a
+// plan (search_exhausted): the sampled initial states that admit no plan,
+// read from the sample method's output, or the belief states the search met.
+std::string proof_text(const Process& child);
+
 // The first line of a file that begins with "ERROR", or else its first
 // non-empty line.
 std::string error_line(const std::string& path);

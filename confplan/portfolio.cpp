@@ -85,6 +85,11 @@ void Portfolio::fill_record()
     for (const Run& r : m_runs)
         m_record.methods.push_back({std::string(r.method->name), r.outcome,
                                     r.stage == Stage::WAITING ? 0.0 : r.seconds, r.peak_mib, r.message});
+    // The proof behind status 11.
+    const auto proof = std::find_if(m_runs.begin(), m_runs.end(),
+                                    [](const Run& r) { return r.outcome == Outcome::UNSOLVABLE; });
+    if (m_best.empty() && proof != m_runs.end())
+        m_record.message = std::string(proof->method->name) + ": " + proof->message;
     if (!m_best.empty()) {
         const FoundPlan& best = m_best.best();
         m_record.plan = best.plan;
@@ -273,6 +278,8 @@ void Portfolio::search_ended(Run& run)
     if (outcome == Outcome::NO_PLAN && run.method->complete && run.bound == 0 && search_exhausted(*run.child) &&
         !m_options.derived)
         outcome = Outcome::UNSOLVABLE;
+    if (outcome == Outcome::UNSOLVABLE)
+        message = proof_text(*run.child);
     if (outcome != Outcome::PLAN) {
         finish(run, outcome, message);
         return;

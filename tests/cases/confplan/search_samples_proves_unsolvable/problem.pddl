@@ -1,0 +1,4 @@
+(define (problem repair-1)
+  (:domain repair)
+  (:init (unknown (broken)))
+  (:goal (done)))
