@@ -167,15 +167,16 @@ Result greedy_lazy(Space& space, Evaluator& evaluator, LazyOptions options = {})
                 open.boost();
             }
         }
-        keys = values;
+        const Values* pushed = &values;
         if (options.weight > 0) {
             const Value g = static_cast<Value>(bound.length(node));
-            for (Value& key : keys)
-                key = g + static_cast<Value>(options.weight) * key;
+            for (std::size_t k = 0; k < VALUES; ++k)
+                keys[k] = g + static_cast<Value>(options.weight) * values[k];
+            pushed = &keys;
         }
         for (std::size_t a = 0; a < space.action_count(); ++a)
             if (space.applicable(node, a))
-                open.push(keys, {node, a}, evaluator.is_helpful(a));
+                open.push(*pushed, {node, a}, evaluator.is_helpful(a));
     };
     Step<Node> step = space.initial();
     if (!step.is_goal && bound.admit(step.node, 0))
