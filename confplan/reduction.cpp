@@ -18,7 +18,8 @@ std::vector<std::string> reduction_arguments(const std::string& translation, con
 {
     char text[32];
     std::snprintf(text, sizeof text, "%.3f", std::max(seconds, 0.001));
-    return {translation, "--reduce-plan", plan_path, "--plan-file", REDUCED_PLAN, "--reduce-seconds", text};
+    return {translation, "--reduce-plan", plan_path, "--plan-file", REDUCED_PLAN, "--reduce-seconds", text,
+            "--check-reduced"};
 }
 
 bool reduced_plan_checked(const std::string& stdout_path)

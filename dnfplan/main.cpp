@@ -90,6 +90,9 @@ void add_search_flags(common::OptionTable& table, dnf::Planner& planner)
                     planner.set_reduced_plan_file(file);
                     return true;
                 });
+    // With --reduce-plan: check the reduced plan once more as a whole and say
+    // so, for a caller that takes that check as its validation.
+    table.flag({"--check-reduced"}, [&planner] { planner.set_check_reduced(true); return true; });
     // With --reduce-plan: stop removing after S seconds.
     table.value({"--reduce-seconds"}, "S",
                 [&planner](const std::string& text) {

@@ -345,9 +345,9 @@ void Planner::reduce()
     plan = reduction.reduce(std::move(plan), deadline);
     std::cout << "Plan of length " << before << " reduced to " << plan.size() << " in " << reduction.checks()
               << " checks." << std::endl;
-    // Each removal was kept after a check of the whole plan it left; the
-    // plan reported is checked once more, as a whole, on its own.
-    if (plan.size() < before) {
+    // Each removal was kept after a check of the whole plan it left; asked
+    // to, the plan reported is checked once more, as a whole, on its own.
+    if (m_check_reduced && plan.size() < before) {
         if (!reduction.valid(plan)) {
             std::cout << "The reduced plan does not reach the goal; it is not reported." << std::endl;
             return;

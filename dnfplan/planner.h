@@ -85,6 +85,8 @@ public:
     // the seconds the reduction may take (0: no bound).
     void set_reduced_plan_file(const std::string& path) { m_reduced_plan_file = path; }
     void set_reduce_seconds(double seconds) { m_reduce_seconds = seconds; }
+    // With the reduction: the reduced plan checked again as a whole.
+    void set_check_reduced(bool check) { m_check_reduced = check; }
     // An execution asks a SAT solver whether some initial state defeats the
     // plan (sat_check.h); it prints what a brief execution prints.
     void set_by_sat(bool by_sat) { m_by_sat = by_sat; }
@@ -146,6 +148,7 @@ private:
     bool m_by_parts = false;
     std::string m_reduced_plan_file;
     double m_reduce_seconds = 0;
+    bool m_check_reduced = false;
     bool m_by_sat = false;
     bool m_result_status = false;
     std::size_t m_bound = 0;
