@@ -129,6 +129,7 @@ private:
     void accept(Run& run, std::string line, bool reduced);
     void restart_bounded();
     void stop_others(const Run& run);
+    void end_child(Run& run);
     void finish(Run& run, Outcome outcome, const std::string& message = "");
     void enforce_deadlines();
     void report_progress();

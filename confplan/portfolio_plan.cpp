@@ -294,12 +294,7 @@ void Portfolio::restart_bounded()
         const bool searching_above = r.stage == Stage::SEARCHING && (r.bound == 0 || r.bound > bound);
         if (!ended_with_plan && !searching_above)
             continue;
-        if (r.child) {
-            r.child->kill(false);
-            while (!r.child->reap())
-                m_runner.wait(0.01);
-            r.peak_mib = std::max(r.peak_mib, r.child->peak_mib());
-        }
+        end_child(r);
         r.restart = false;
         if (ended_with_plan && r.method->takes_weight)
             r.weight = next_weight(r.weight);
@@ -315,14 +310,20 @@ void Portfolio::stop_others(const Run& run)
     for (Run& r : m_runs) {
         if (&r == &run || !active(r))
             continue;
-        if (r.child && r.child->running()) {
-            r.child->kill(false);
-            while (!r.child->reap())
-                m_runner.wait(0.01);
-            r.peak_mib = std::max(r.peak_mib, r.child->peak_mib());
-        }
+        end_child(r);
         finish(r, Outcome::STOPPED);
     }
+}
+
+// Ends the run's child, if one runs, and collects it with its peak memory.
+void Portfolio::end_child(Run& run)
+{
+    if (!run.child || !run.child->running())
+        return;
+    run.child->kill(false);
+    while (!run.child->reap())
+        m_runner.wait(0.01);
+    run.peak_mib = std::max(run.peak_mib, run.child->peak_mib());
 }
 
 }  // namespace confplan
