@@ -7,15 +7,20 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "confplan/input.h"
 #include "confplan/portfolio.h"
 #include "confplan/translation.h"
 
 namespace {
 
+// CTest runs each test as a process of its own, side by side: the test's name
+// and the process keep their files apart.
 std::string write_temp(const std::string& name, const std::string& text)
 {
-    const std::string path = ::testing::TempDir() + name;
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string path = ::testing::TempDir() + test + "." + std::to_string(getpid()) + "." + name;
     std::ofstream(path) << text;
     return path;
 }
