@@ -122,6 +122,9 @@ void add_search_flags(common::OptionTable& table, dnf::Planner& planner)
                     planner.set_weight(static_cast<unsigned>(common::positive_integer(text)));
                     return planner.weight() != 0;
                 });
+    // With --search samples: each round's search is A*, so that the plan is a
+    // shortest one; main() refuses it with the other searches and a weight.
+    table.flag({"--optimal"}, [&planner] { planner.set_optimal(true); return true; });
     // Only as the one word after the domain file, which main() reads first.
     table.flag({"-h", "--help"}, [] { return false; }, "Print this text.");
 }
@@ -222,6 +225,8 @@ int main(int argc, char** argv)
     // Only the lazy searches take a weight.
     if (planner.weight() != 0 && planner.search_method() != dnf::SearchMethod::TAGS &&
         planner.search_method() != dnf::SearchMethod::SAMPLES)
+        print_usage(prog);
+    if (planner.optimal() && (planner.search_method() != dnf::SearchMethod::SAMPLES || planner.weight() != 0))
         print_usage(prog);
 
     if (!std::freopen(argv[1], "r", stdin))

@@ -142,6 +142,7 @@ int Planner::search_samples()
     m_samples->set_progress(true);
     m_samples->set_bound(m_bound);
     m_samples->set_weight(m_weight);
+    m_samples->set_optimal(m_optimal);
     const SamplePlanner::Outcome outcome = m_samples->run(plan);
     if (outcome == SamplePlanner::Outcome::UNSOLVABLE) {
         std::cout << "No plan was found: the problem is unsolvable (" << m_samples->sample().size()
@@ -149,7 +150,10 @@ int Planner::search_samples()
         return common::EXIT_NO_PLAN;
     }
     if (outcome == SamplePlanner::Outcome::NO_PLAN) {
-        if (m_bound)
+        if (m_bound && m_samples->proven())
+            std::cout << "No plan of fewer than " << m_bound << " actions exists (" << m_samples->sample().size()
+                      << " sampled initial state(s))." << std::endl;
+        else if (m_bound)
             report_no_plan_under_bound();
         else
             std::cout << "No plan was found." << std::endl;
@@ -159,6 +163,9 @@ int Planner::search_samples()
     for (std::size_t a : plan)
         names.push_back((*m_domain.get_actions())[a].get_name());
     report_plan(names);
+    if (m_samples->proven())
+        std::cout << "The plan is a shortest plan: no plan of fewer actions serves the " << m_samples->sample().size()
+                  << " sampled initial state(s)." << std::endl;
     return common::EXIT_OK;
 }
 

@@ -76,6 +76,9 @@ public:
     // g + W * h (0: greedy, by h).
     void set_weight(unsigned weight) { m_weight = weight; }
     unsigned weight() const { return m_weight; }
+    // With --search samples: shortest plans (SamplePlanner::set_optimal).
+    void set_optimal(bool optimal) { m_optimal = optimal; }
+    bool optimal() const { return m_optimal; }
     // An execution prints no belief states, only its actions and the verdict.
     void set_brief(bool brief) { m_brief = brief; }
     // An execution checks the plan condition by condition (parts_check.h),
@@ -153,6 +156,7 @@ private:
     bool m_result_status = false;
     std::size_t m_bound = 0;
     unsigned m_weight = 0;
+    bool m_optimal = false;
     int m_search_status = 0;  // how the search ended, as exit_status() tells it
     const Reader* m_reader;
     Timer* m_timer;

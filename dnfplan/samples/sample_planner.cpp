@@ -3,6 +3,7 @@
 #include "dnfplan/tags/tag_heuristic.h"
 #include "dnfplan/tags/tag_problem.h"
 #include "dnfplan/tags/tag_search.h"
+#include "search/astar.h"
 
 #include <algorithm>
 #include <chrono>
@@ -37,6 +38,7 @@ SamplePlanner::Outcome SamplePlanner::run(std::vector<std::size_t>& plan)
         if (!search(plan, exact)) {
             // Under a bound, an exhausted search says nothing of longer plans.
             const bool proof = exact && m_bound == 0;
+            m_proven = exact && m_optimal && m_bound > 0;
             report(m_search_seconds - searched, 0, nullptr,
                    proof ? "no plan for the sample" : m_bound ? "no plan under the bound" : "no plan found");
             return proof ? Outcome::UNSOLVABLE : Outcome::NO_PLAN;
@@ -49,8 +51,10 @@ SamplePlanner::Outcome SamplePlanner::run(std::vector<std::size_t>& plan)
         const double checked = since(start);
         m_check_seconds += checked;
         report(m_search_seconds - searched, checked, &plan, verdict.goal ? "valid" : "a counterexample");
-        if (verdict.goal)
+        if (verdict.goal) {
+            m_proven = exact && m_optimal;
             return Outcome::PLAN;
+        }
         // A narrower problem may find a plan that fails on the sample itself;
         // the search would then repeat.
         if (std::find(m_sample.begin(), m_sample.end(), counterexample) != m_sample.end())
@@ -78,8 +82,14 @@ bool SamplePlanner::search(std::vector<std::size_t>& plan, bool& exact)
     exact = build_sample_problem(m_domain, m_sample, problem);
     TagHeuristic heuristic(problem);
     TagSpace space(problem);
-    TagEvaluator evaluator(space, heuristic);
-    const search::Result result = search::greedy_lazy(space, evaluator, {.bound = m_bound, .weight = m_weight});
+    search::Result result;
+    if (m_optimal) {
+        TagMaxEstimator estimator(space, heuristic);
+        result = search::astar(space, estimator, {.bound = m_bound});
+    } else {
+        TagEvaluator evaluator(space, heuristic);
+        result = search::greedy_lazy(space, evaluator, {.bound = m_bound, .weight = m_weight});
+    }
     plan = result.plan;
     m_states += space.states();
     m_expansions += static_cast<std::size_t>(result.expansions);

@@ -2,7 +2,8 @@
 //
 // The sample starts with one initial state. Each round searches the
 // classical problem of the sample (sample_problem.h) with the tag search's
-// greedy best-first search and relaxed-plan heuristic, then checks the plan
+// greedy best-first search and relaxed-plan heuristic (or A*, for a shortest
+// plan), then checks the plan
 // found with the SAT check (sat_check.h). A valid plan is the answer; a
 // plan that fails from some initial state gets that state added to the
 // sample, and the next round searches again. The answer is sound, since it
@@ -49,6 +50,15 @@ public:
     void set_bound(std::size_t bound) { m_bound = bound; }
     // Each round's search ordered by g + weight * h (0: greedy).
     void set_weight(unsigned weight) { m_weight = weight; }
+    // Each round's search is A* with the max value (search/astar.h): its
+    // plan is a shortest one for the sample. Every plan of the problem
+    // serves the sample, so a valid plan of an exact round is a shortest
+    // plan of the problem, and under a bound, an exact round without a plan
+    // proves that the problem has none of fewer actions.
+    void set_optimal(bool optimal) { m_optimal = optimal; }
+    // After run(): whether its plan is a shortest one, or its NO_PLAN under
+    // a bound a proof that none is shorter than the bound (see set_optimal).
+    bool proven() const { return m_proven; }
 
     // The states sampled, in the order they were added.
     const std::vector<CompleteState>& sample() const { return m_sample; }
@@ -71,6 +81,8 @@ private:
     bool m_progress = false;
     std::size_t m_bound = 0;
     unsigned m_weight = 0;
+    bool m_optimal = false;
+    bool m_proven = false;
     SatCheck m_check;
     std::vector<CompleteState> m_sample;
     std::size_t m_rounds = 0;

@@ -86,35 +86,49 @@ TagHeuristic::Values TagHeuristic::evaluate(const Word* state, std::vector<std::
 {
     ++m_evaluations;
     helpful.clear();
-    if (!explore(state))
+    relaxation::Fact last = NONE;
+    if (!explore(*m_exploration, state, last))
         return Values();
     return extract(state, helpful);
 }
 
-bool TagHeuristic::explore(const Word* state)
+template <class Exploration>
+bool TagHeuristic::explore(Exploration& exploration, const Word* state, relaxation::Fact& last)
 {
-    m_exploration->start();
+    exploration.start();
     const std::size_t fluents = m_problem.fluent_count();
     for (std::size_t w = 0; w * 64 < fluents; ++w)
         for (Word bits = state[w]; bits != 0; bits &= bits - 1)
-            m_exploration->reach(static_cast<Fluent>(w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits))), 0,
-                                 NONE);
-    m_exploration->fire_free_units();
+            exploration.reach(static_cast<Fluent>(w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits))), 0, NONE);
+    exploration.fire_free_units();
     std::size_t open_clauses = m_problem.goal().size();
     std::fill(m_clause_done.begin(), m_clause_done.end(), 0);
+    last = NONE;
     if (open_clauses == 0)
         return true;
     // A clause is done once one of its literals is taken from the buckets.
-    m_exploration->run([&](Fluent f) {
+    exploration.run([&](Fluent f) {
         if (f < m_goal_clauses.size())
             for (std::uint32_t clause : m_goal_clauses[f])
                 if (!m_clause_done[clause]) {
                     m_clause_done[clause] = 1;
                     --open_clauses;
                 }
+        last = f;
         return open_clauses == 0 ? relaxation::Next::STOP_AFTER : relaxation::Next::GO_ON;
     });
     return open_clauses == 0;
+}
+
+TagHeuristic::Value TagHeuristic::max_value(const Word* state)
+{
+    ++m_evaluations;
+    if (!m_max_exploration)
+        m_max_exploration = std::make_unique<relaxation::Exploration<relaxation::Combine::MAX>>(m_task);
+    relaxation::Fact last = NONE;
+    if (!explore(*m_max_exploration, state, last))
+        return DEAD_END;
+    return last == NONE ? 0 : m_max_exploration->cost(last);
 }
 
 TagHeuristic::Values TagHeuristic::extract(const Word* state, std::vector<std::uint32_t>& helpful)

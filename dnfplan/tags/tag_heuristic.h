@@ -53,6 +53,12 @@ public:
     // actions, ascending.
     Values evaluate(const Word* state, std::vector<std::uint32_t>& helpful);
 
+    // The max value of a state: the cost of the dearest goal clause when a
+    // unit's cost is the dearest of its conditions' plus its own. It is a
+    // lower bound on the actions a plan from the state needs when the
+    // compilation is exact (no tags, as in a sample's problem), or DEAD_END.
+    Value max_value(const Word* state);
+
     long evaluations() const { return m_evaluations; }
 
 private:
@@ -62,7 +68,9 @@ private:
     void add_effect_units();
     void add_merge_units();
     // The cost of reaching the goal clauses; false when one is not reached.
-    bool explore(const Word* state);
+    // The clause reached last is at the cost of the last fact taken.
+    template <class Exploration>
+    bool explore(Exploration& exploration, const Word* state, relaxation::Fact& last);
     // The relaxed plan's value and helpful actions, and the additive value.
     Values extract(const Word* state, std::vector<std::uint32_t>& helpful);
 
@@ -71,6 +79,7 @@ private:
     // Per literal fluent, the goal clauses that name it.
     std::vector<std::vector<std::uint32_t>> m_goal_clauses;
     std::unique_ptr<relaxation::Exploration<relaxation::Combine::SUM>> m_exploration;
+    std::unique_ptr<relaxation::Exploration<relaxation::Combine::MAX>> m_max_exploration;  // made when first asked
     std::unique_ptr<relaxation::Extraction> m_extraction;
     std::vector<std::uint32_t> m_clause_done;
     long m_evaluations = 0;

@@ -97,7 +97,9 @@ bool TagSpace::record(Node parent, std::uint32_t action, Node& id)
 {
     id = static_cast<Node>(m_parent.size());
     m_words.insert(m_words.end(), m_next.begin(), m_next.end());
-    if (!m_seen.insert(id).second) {
+    const auto [seen, added] = m_seen.insert(id);
+    if (!added) {
+        id = *seen;
         m_words.resize(m_words.size() - m_width);
         return false;
     }

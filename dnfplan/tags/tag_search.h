@@ -37,10 +37,19 @@ public:
     search::Step<Node> initial();
     std::size_t action_count() const { return m_problem.actions().size(); }
     bool applicable(Node id, std::size_t a) const;
-    // is_goal is set for a new state only.
+    // is_goal is set for a new state only; a state met before is returned
+    // as the recorded one.
     search::Step<Node> successor(Node id, std::size_t a);
     // The plan as indices of the domain's actions.
     void plan(Node id, std::vector<std::size_t>& actions) const;
+    bool is_goal(Node id) const { return satisfies_goal(state(id)); }
+    // The state is reached from `parent` by compiled action `a` (a shorter
+    // path that an optimal search found).
+    void set_parent(Node id, Node parent, std::size_t a)
+    {
+        m_parent[id] = parent;
+        m_via[id] = static_cast<std::uint32_t>(a);
+    }
 
     const Word* state(Node id) const { return m_words.data() + static_cast<std::size_t>(id) * m_width; }
     std::size_t states() const { return m_parent.size(); }
@@ -60,7 +69,8 @@ private:
     // Sets K l and every K l/t once one factor's K l/t all hold in m_next.
     void merge(Literal l);
     bool satisfies_goal(const Word* s) const;
-    // Records m_next as a new state; false when it was met before.
+    // Records m_next as a new state; false when it was met before, with
+    // `id` the recorded one.
     bool record(Node parent, std::uint32_t action, Node& id);
 
     const TagProblem& m_problem;
@@ -89,6 +99,21 @@ private:
     const TagSpace& m_space;
     TagHeuristic& m_heuristic;
     std::vector<std::uint32_t> m_helpful;  // ascending
+};
+
+// The max value as the estimate of an optimal search (search/astar.h).
+class TagMaxEstimator {
+public:
+    using Value = TagHeuristic::Value;
+    static constexpr Value DEAD_END = TagHeuristic::DEAD_END;
+
+    TagMaxEstimator(const TagSpace& space, TagHeuristic& heuristic) : m_space(space), m_heuristic(heuristic) {}
+
+    Value estimate(TagSpace::Node id) { return m_heuristic.max_value(m_space.state(id)); }
+
+private:
+    const TagSpace& m_space;
+    TagHeuristic& m_heuristic;
 };
 
 }  // namespace dnf

@@ -1,6 +1,7 @@
 // An explicit graph as a search space, for the tests of the searches: node 0
 // starts, each edge is an action applicable at its tail, and a node's plan
-// is the path of the edges that first reached it.
+// is the path of the edges that first reached it (or that an optimal search
+// set since).
 #pragma once
 
 #include "search/greedy_search.h"
@@ -41,6 +42,8 @@ struct GraphSpace {
         }
         return {to, is_new, to == goal};
     }
+    bool is_goal(int node) const { return node == goal; }
+    void set_parent(int node, int, std::size_t a) { parent[node] = static_cast<int>(a); }
     void plan(int node, std::vector<std::size_t>& actions) const
     {
         actions.clear();
