@@ -14,6 +14,9 @@ enum ExitStatus {
     // search without a plan otherwise ends with EXIT_OK too).
     EXIT_NO_PLAN = 4,          // the search met every belief state it can reach, without a plan
     EXIT_SEARCH_GAVE_UP = 5,   // a search that is not complete ended without a plan
+    // dnfplan --search samples --optimal: the plan is a shortest one. (Under a
+    // bound, EXIT_NO_PLAN there proves that no plan of fewer actions exists.)
+    EXIT_SHORTEST_PLAN = 6,
 };
 
 // The exit statuses of confplan, the front door, which scripts test.

@@ -12,16 +12,16 @@ const std::vector<Method>& methods()
 {
     using enum Input;
     using enum Program;
-    // name            weight complete keeps core bound  weight input  program      arguments
+    // name            weight complete keeps core bound  weight optimal input  program      arguments
     static const std::vector<Method> table = {
-        {"exact",        2, true,  true,  false, false, TRANSLATION, DNFPLAN,    {}},
-        {"tags",         2, false, false, true,  true,  TRANSLATION, DNFPLAN,    {"--search", "tags"}},
-        {"samples",      2, true,  false, true,  true,  TRANSLATION, DNFPLAN,    {"--search", "samples"}},
-        {"approx-ph",    1, false, false, false, false, PDDL,        APPROXPLAN, {"-ph", "-c", "--nondeterministic"}},
-        {"exact-ff",     1, true,  false, true,  false, TRANSLATION, DNFPLAN,    {"--search", "ff"}},
-        {"approx-ph-ff", 1, false, false, true,  false, PDDL,        APPROXPLAN, {"-ph", "-c", "--nondeterministic", "--search", "ff"}},
-        {"approx-pc",    0, false, false, false, false, PDDL,        APPROXPLAN, {"-pc", "-c", "--nondeterministic"}},
-        {"approx-pc-ff", 0, false, false, true,  false, PDDL,        APPROXPLAN, {"-pc", "-c", "--nondeterministic", "--search", "ff"}},
+        {"exact",        2, true,  true,  false, false, false, TRANSLATION, DNFPLAN,    {}},
+        {"tags",         2, false, false, true,  true,  false, TRANSLATION, DNFPLAN,    {"--search", "tags"}},
+        {"samples",      2, true,  false, true,  true,  true,  TRANSLATION, DNFPLAN,    {"--search", "samples"}},
+        {"approx-ph",    1, false, false, false, false, false, PDDL,        APPROXPLAN, {"-ph", "-c", "--nondeterministic"}},
+        {"exact-ff",     1, true,  false, true,  false, false, TRANSLATION, DNFPLAN,    {"--search", "ff"}},
+        {"approx-ph-ff", 1, false, false, true,  false, false, PDDL,        APPROXPLAN, {"-ph", "-c", "--nondeterministic", "--search", "ff"}},
+        {"approx-pc",    0, false, false, false, false, false, PDDL,        APPROXPLAN, {"-pc", "-c", "--nondeterministic"}},
+        {"approx-pc-ff", 0, false, false, true,  false, false, PDDL,        APPROXPLAN, {"-pc", "-c", "--nondeterministic", "--search", "ff"}},
     };
     return table;
 }

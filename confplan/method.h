@@ -36,6 +36,10 @@ struct Method {
     // times the estimate), so --anytime restarts it with lower and lower
     // weights, for shorter plans.
     bool takes_weight = false;
+    // Its planner takes --optimal (a search for a shortest plan that says
+    // when it has proved one), so --anytime restarts it so once the lowest
+    // weight has found a plan.
+    bool takes_optimal = false;
     Input input = Input::PDDL;
     Program program = Program::APPROXPLAN;
     // The planner's arguments after the input file; the portfolio adds where

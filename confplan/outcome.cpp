@@ -54,6 +54,7 @@ Outcome read_outcome(const Process& child, bool memory_limited, const std::strin
     case common::EXIT_NO_PLAN:
     case common::EXIT_SEARCH_GAVE_UP: return Outcome::NO_PLAN;
     case common::EXIT_OK:
+    case common::EXIT_SHORTEST_PLAN:
         if (plan_file.empty() || access(plan_file.c_str(), R_OK) == 0)
             return Outcome::PLAN;
         message = error_line(child.stdout_path());

@@ -51,7 +51,7 @@ Status Portfolio::run()
 // Until the first plan; with --anytime until no shorter plan can be.
 bool Portfolio::searching_on() const
 {
-    return m_best.empty() || (m_options.anytime && !m_best.best().plan.empty());
+    return m_best.empty() || (m_options.anytime && !m_best.best().plan.empty() && !m_shortest);
 }
 
 // One turn of the run: start what may start, wait for an end or a deadline,
@@ -96,6 +96,7 @@ void Portfolio::fill_record()
         m_record.plan_method = best.method;
         m_record.original_length = best.original_length;
         m_record.reduced = best.reduced;
+        m_record.shortest = m_shortest;
     }
 }
 
@@ -188,6 +189,8 @@ void Portfolio::start_search(Run& run)
         args.insert(args.end(), {"--bound", std::to_string(run.bound)});
     if (run.weight > 0)
         args.insert(args.end(), {"--weight", std::to_string(run.weight)});
+    if (run.optimal)
+        args.emplace_back("--optimal");
     launch(run, m_programs.path(method.program), args, program_name(method.program), run.deadline);
 }
 
@@ -280,6 +283,22 @@ void Portfolio::search_ended(Run& run)
         outcome = Outcome::UNSOLVABLE;
     if (outcome == Outcome::UNSOLVABLE)
         message = proof_text(*run.child);
+    // An optimal search exhausted below the shortest plan's length proves it shortest.
+    if (outcome == Outcome::NO_PLAN && run.optimal && !m_best.empty() && run.bound == m_best.best().plan.size() &&
+        search_exhausted(*run.child) && !m_options.derived)
+        proved_shortest(std::string(run.method->name) + " found no plan of fewer actions");
+    run.shortest = outcome == Outcome::PLAN && run.optimal && !m_options.derived &&
+                   run.child->exit_code() == common::EXIT_SHORTEST_PLAN;
+    // A weighted search below the bound proves nothing; an optimal one may.
+    if (outcome == Outcome::NO_PLAN && run.bound > 0 && run.method->takes_optimal && !run.optimal && !m_shortest &&
+        m_runner.now() < run.deadline) {
+        run.optimal = true;
+        run.weight = 0;
+        m_log.info(std::string(run.method->name) + ": searching again for a plan shorter than " +
+                   std::to_string(run.bound) + ", for a shortest one");
+        start_search(run);
+        return;
+    }
     if (outcome != Outcome::PLAN) {
         finish(run, outcome, message);
         return;

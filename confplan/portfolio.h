@@ -101,6 +101,8 @@ private:
         std::string not_reduced;   // why a reduction before the validation gave nothing
         std::size_t bound = 0;     // the search's --bound; 0: none
         unsigned weight = 0;       // the search's --weight; 0: none
+        bool optimal = false;      // the search runs with --optimal
+        bool shortest = false;     // its search said that its plan is a shortest one
         std::size_t plans = 0;     // plans taken from it
         bool restart = false;      // --anytime: its last search ended with a plan
     };
@@ -128,6 +130,7 @@ private:
     void keep_original(Run& run, const std::string& why);
     void accept(Run& run, std::string line, bool reduced);
     void restart_bounded();
+    void proved_shortest(const std::string& why);
     void stop_others(const Run& run);
     void end_child(Run& run);
     void finish(Run& run, Outcome outcome, const std::string& message = "");
@@ -158,6 +161,7 @@ private:
     double m_deadline = std::numeric_limits<double>::infinity();
     double m_next_progress = 0;
     BestPlan m_best;
+    bool m_shortest = false;  // --anytime: the best plan is proven a shortest one
 };
 
 // The time a method of `weight` gets when it starts with `remaining` seconds

@@ -277,7 +277,17 @@ void Portfolio::accept(Run& run, std::string line, bool reduced)
     m_log.info(line);
     if (!written)
         m_log.error(file + ": the plan cannot be written");
-    restart_bounded();
+    if (run.shortest && m_best.best().plan.size() == found)
+        proved_shortest(std::string(run.method->name) + " proved it a shortest plan");
+    else
+        restart_bounded();
+}
+
+// --anytime: no plan is shorter than the best one, so the run ends.
+void Portfolio::proved_shortest(const std::string& why)
+{
+    m_shortest = true;
+    m_log.info("the plan of length " + std::to_string(m_best.best().plan.size()) + " is a shortest plan: " + why);
 }
 
 // --anytime: every method that takes a bound and has ended with a plan, or
@@ -296,10 +306,16 @@ void Portfolio::restart_bounded()
             continue;
         end_child(r);
         r.restart = false;
-        if (ended_with_plan && r.method->takes_weight)
+        // After the lowest weight, a search that can prove its plan a shortest one.
+        if (ended_with_plan && r.method->takes_optimal && r.weight == ANYTIME_WEIGHTS.back()) {
+            r.weight = 0;
+            r.optimal = true;
+        } else if (ended_with_plan && r.method->takes_weight && !r.optimal) {
             r.weight = next_weight(r.weight);
+        }
         m_log.info(std::string(r.method->name) + ": searching again for a plan shorter than " +
-                   std::to_string(bound) + (r.weight > 0 ? " with weight " + std::to_string(r.weight) : ""));
+                   std::to_string(bound) + (r.weight > 0 ? " with weight " + std::to_string(r.weight) : "") +
+                   (r.optimal ? ", for a shortest one" : ""));
         start_search(r);
     }
 }

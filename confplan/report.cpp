@@ -110,7 +110,7 @@ bool RunRecord::write_json(const std::string& path) const
     } else {
         out << ",\n  \"plan\": {\"method\": " << quoted(plan_method) << ", \"length\": " << plan.size()
             << ", \"original_length\": " << original_length << ", \"reduced\": " << (reduced ? "true" : "false")
-            << ", \"validated\": true, \"actions\": [";
+            << ", \"shortest\": " << (shortest ? "true" : "false") << ", \"validated\": true, \"actions\": [";
         for (std::size_t k = 0; k < plan.size(); ++k)
             out << (k ? ", " : "") << quoted(plan[k]);
         out << "]}";

@@ -42,6 +42,7 @@ struct RunRecord {
     std::string plan_method;
     std::size_t original_length = 0;  // of the plan as its method found it
     bool reduced = false;             // the plan is the reduction's, validated
+    bool shortest = false;            // the plan is proven a shortest one (--anytime)
     Status status = INTERNAL_ERROR;
     std::string message;  // the error or the reason behind the status
     double seconds = 0;

@@ -150,10 +150,12 @@ int Planner::search_samples()
         return common::EXIT_NO_PLAN;
     }
     if (outcome == SamplePlanner::Outcome::NO_PLAN) {
-        if (m_bound && m_samples->proven())
+        if (m_bound && m_samples->proven()) {
             std::cout << "No plan of fewer than " << m_bound << " actions exists (" << m_samples->sample().size()
                       << " sampled initial state(s))." << std::endl;
-        else if (m_bound)
+            return common::EXIT_NO_PLAN;
+        }
+        if (m_bound)
             report_no_plan_under_bound();
         else
             std::cout << "No plan was found." << std::endl;
@@ -163,10 +165,11 @@ int Planner::search_samples()
     for (std::size_t a : plan)
         names.push_back((*m_domain.get_actions())[a].get_name());
     report_plan(names);
-    if (m_samples->proven())
-        std::cout << "The plan is a shortest plan: no plan of fewer actions serves the " << m_samples->sample().size()
-                  << " sampled initial state(s)." << std::endl;
-    return common::EXIT_OK;
+    if (!m_samples->proven())
+        return common::EXIT_OK;
+    std::cout << "The plan is a shortest plan: no plan of fewer actions serves the " << m_samples->sample().size()
+              << " sampled initial state(s)." << std::endl;
+    return common::EXIT_SHORTEST_PLAN;
 }
 
 bool Planner::search()
