@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <fstream>
+#include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -112,6 +116,75 @@ TEST(TagHeuristic, CountsOneEffectPerCaseAndMarksApplicableActionsHelpful)
     EXPECT_EQ(values.plan, 4);
     EXPECT_EQ(values.additive, 4);
     EXPECT_EQ(c.compiled_names(helpful), (std::vector<std::string>{"push(s1)", "push(s2)", "push(s3)"}));
+}
+
+// The max value is the estimate of the optimal search: it must never exceed
+// the number of actions from a state to a goal, nor the relaxed plan's value.
+// The distances are those of the states met breadth first (at most LIMIT of
+// them): no shorter than the true ones, so the test holds also where the
+// enumeration stops early.
+TEST(TagHeuristic, MaxValueNeverExceedsTheActionsToTheGoal)
+{
+    auto example = [](const char* path) {
+        std::ifstream in(std::string(SOURCE_ROOT) + "/" + path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    const std::string texts[] = {SWITCHES, example("examples/dnfplan/bomb.al"), example("examples/dnfplan/ring.al"),
+                                 example("examples/dnfplan/blocks.al")};
+    constexpr std::size_t LIMIT = 3000;
+    constexpr std::size_t FAR = std::numeric_limits<std::size_t>::max();
+    for (const std::string& text : texts) {
+        Compiled c(text);
+        TagHeuristic h(c.problem);
+        TagSpace space(c.problem);
+        std::vector<std::vector<TagSpace::Node>> predecessors(1);
+        std::deque<TagSpace::Node> queue{space.initial().node};
+        while (!queue.empty() && space.states() < LIMIT) {
+            const TagSpace::Node node = queue.front();
+            queue.pop_front();
+            for (std::size_t a = 0; a < space.action_count(); ++a) {
+                if (!space.applicable(node, a))
+                    continue;
+                const search::Step<TagSpace::Node> next = space.successor(node, a);
+                if (next.is_new) {
+                    predecessors.emplace_back();
+                    queue.push_back(next.node);
+                }
+                predecessors[next.node].push_back(node);
+            }
+        }
+        // Back from the goals, breadth first.
+        queue.clear();
+        std::vector<std::size_t> distance(space.states(), FAR);
+        for (TagSpace::Node n = 0; n < space.states(); ++n) {
+            if (space.is_goal(n)) {
+                distance[n] = 0;
+                queue.push_back(n);
+            }
+        }
+        for (; !queue.empty(); queue.pop_front())
+            for (TagSpace::Node p : predecessors[queue.front()])
+                if (distance[p] == FAR) {
+                    distance[p] = distance[queue.front()] + 1;
+                    queue.push_back(p);
+                }
+        std::vector<std::uint32_t> helpful;
+        std::size_t goal_reached = 0;
+        for (TagSpace::Node n = 0; n < space.states(); ++n) {
+            const TagHeuristic::Value max = h.max_value(space.state(n));
+            if (distance[n] != FAR) {
+                ++goal_reached;
+                ASSERT_NE(max, TagHeuristic::DEAD_END) << "state " << n;
+                EXPECT_LE(static_cast<std::size_t>(max), distance[n]) << "state " << n;
+            }
+            if (max != TagHeuristic::DEAD_END) {
+                EXPECT_LE(max, h.evaluate(space.state(n), helpful).plan) << "state " << n;
+            }
+        }
+        EXPECT_GT(goal_reached, 1u);  // the test has something to compare
+    }
 }
 
 TEST(TagSearch, FindsConformantPlansAndNoUnsoundOnes)
