@@ -37,8 +37,8 @@ struct Method {
     // weights, for shorter plans.
     bool takes_weight = false;
     // Its planner takes --optimal (a search for a shortest plan that says
-    // when it has proved one), so --anytime restarts it so once the lowest
-    // weight has found a plan.
+    // when it has proved one): --anytime restarts it so once its lowest
+    // weight has found a plan, or a weighted search below the bound has given up.
     bool takes_optimal = false;
     Input input = Input::PDDL;
     Program program = Program::APPROXPLAN;

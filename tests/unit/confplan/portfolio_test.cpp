@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "common/exit_status.h"
 #include "confplan/child.h"
@@ -345,6 +346,51 @@ TEST_F(PortfolioTest, AnytimeStartsBoundedSearchesAgainBelowTheShortestPlan)
     EXPECT_EQ(result("approx-ph-ff").outcome, confplan::Outcome::PLAN);
     EXPECT_EQ(result("tags").outcome, confplan::Outcome::NO_PLAN);
     EXPECT_EQ(runner.running(), 0);
+}
+
+// A search for a shortest plan that proves one ends the anytime run, long
+// before its limit: by a plan it calls shortest (status 6), or by meeting
+// every state below the best plan's length (status 4 under the bound). The
+// weighted search below the bound that comes first gives up, which is what
+// starts the optimal one. tags, searching on, is ended.
+TEST_F(PortfolioTest, AProvenShortestPlanEndsTheAnytimeRun)
+{
+    const struct {
+        const char* name;
+        Script optimal;
+        std::size_t length;
+    } cases[] = {
+        {"a plan proven shortest", {1, common::EXIT_SHORTEST_PLAN, 0, "", "", {{"plan", "dunk_p1\n"}}}, 1},
+        {"no plan below the best", ends(common::EXIT_NO_PLAN), 2},
+    };
+    for (const auto& c : cases) {
+        m_anytime = true;
+        FakeRunner runner([&c](const Started& s) -> Script {
+            if (s.program == "pddl2al")
+                return {1, 0, 0, TRANSLATION, "", {}};
+            if (reducing(s)) {
+                const auto at = std::find(s.args.begin(), s.args.end(), "--reduce-plan");
+                std::ifstream in(*(at + 1));
+                std::stringstream plan;
+                plan << in.rdbuf();
+                return {1, 0, 0, "", "", {{"reduced.plan", plan.str()}}};
+            }
+            if (validating(s))
+                return execution(s, true);
+            if (s.has("--optimal"))
+                return c.optimal;
+            if (!s.has("samples"))
+                return {};  // tags searches on
+            return s.has("--bound") ? ends(common::EXIT_SEARCH_GAVE_UP) : plan_after(2, s);
+        });
+        EXPECT_EQ(run(runner, {"samples", "tags"}, 2, 100), confplan::SOLVED) << c.name;
+        EXPECT_TRUE(m_record.shortest) << c.name;
+        EXPECT_EQ(m_record.plan.size(), c.length) << c.name;
+        EXPECT_EQ(result("tags").outcome, confplan::Outcome::STOPPED) << c.name;
+        EXPECT_LT(runner.now() - runner.started().front().at, 10) << c.name;
+        EXPECT_EQ(runner.running(), 0) << c.name;
+        m_record = confplan::RunRecord();
+    }
 }
 
 }  // namespace
