@@ -3,15 +3,14 @@
 // The sample starts with one initial state. Each round searches the
 // classical problem of the sample (sample_problem.h) with the tag search's
 // greedy best-first search and relaxed-plan heuristic (or A*, for a shortest
-// plan), then checks the plan
-// found with the SAT check (sat_check.h). A valid plan is the answer; a
-// plan that fails from some initial state gets that state added to the
-// sample, and the next round searches again. The answer is sound, since it
-// passed the check, and the method is complete: every counterexample is an
-// initial state the sample lacks (the plan works for all of the sample), and
-// there are finitely many; when the search of an exact sample problem is
-// exhausted, no plan works even for the sample, all of whose states are
-// initial states, so the problem is unsolvable.
+// plan), then checks the plan found with the SAT check (sat_check.h). A valid
+// plan is the answer; a plan that fails from some initial state gets that
+// state added to the sample, and the next round searches again. The answer
+// is sound, since it passed the check, and the method is complete: every
+// counterexample is an initial state the sample lacks (the plan works for all
+// of the sample), and there are finitely many; when the search of an exact
+// sample problem is exhausted, no plan works even for the sample, all of
+// whose states are initial states, so the problem is unsolvable.
 //
 // The sample and the SAT check (with its solver's learned clauses) are kept
 // between rounds; each round's problem, heuristic and search are rebuilt.
