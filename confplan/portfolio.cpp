@@ -294,9 +294,7 @@ void Portfolio::search_ended(Run& run)
         m_runner.now() < run.deadline) {
         run.optimal = true;
         run.weight = 0;
-        m_log.info(std::string(run.method->name) + ": searching again for a plan shorter than " +
-                   std::to_string(run.bound) + ", for a shortest one");
-        start_search(run);
+        search_again(run, run.bound);
         return;
     }
     if (outcome != Outcome::PLAN) {

@@ -130,6 +130,7 @@ private:
     void keep_original(Run& run, const std::string& why);
     void accept(Run& run, std::string line, bool reduced);
     void restart_bounded();
+    void search_again(Run& run, std::size_t bound);
     void proved_shortest(const std::string& why);
     void stop_others(const Run& run);
     void end_child(Run& run);

@@ -313,11 +313,18 @@ void Portfolio::restart_bounded()
         } else if (ended_with_plan && r.method->takes_weight && !r.optimal) {
             r.weight = next_weight(r.weight);
         }
-        m_log.info(std::string(r.method->name) + ": searching again for a plan shorter than " +
-                   std::to_string(bound) + (r.weight > 0 ? " with weight " + std::to_string(r.weight) : "") +
-                   (r.optimal ? ", for a shortest one" : ""));
-        start_search(r);
+        search_again(r, bound);
     }
+}
+
+// --anytime: the run's search starts again below `bound`, with its weight or
+// for a shortest plan.
+void Portfolio::search_again(Run& run, std::size_t bound)
+{
+    m_log.info(std::string(run.method->name) + ": searching again for a plan shorter than " + std::to_string(bound) +
+               (run.weight > 0 ? " with weight " + std::to_string(run.weight) : "") +
+               (run.optimal ? ", for a shortest one" : ""));
+    start_search(run);
 }
 
 // Ends every method but `run`, as the end of the run would.
