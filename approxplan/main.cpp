@@ -138,6 +138,14 @@ common::OptionTable option_table(approx::RunOptions& options)
         options.m_nondeterministic = true;
         return true;
     });
+    // The standard reading of PDDL, where the dialect differs: equality and
+    // empty (and)/(or) are evaluated where they stand, derived predicates are
+    // compiled into the formulas that use them, and of an add and a delete of
+    // one atom in a step the add wins.
+    table.flag({"--standard-reading"}, [&options] {
+        options.m_standard_reading = true;
+        return true;
+    });
     // Only as the one word after the program name, which main() reads first.
     table.flag({"-h", "--help"}, [] { return false; }, "Print this text.");
     return table;
@@ -180,12 +188,14 @@ int main(int argc, char* argv[])
 
     pddl::Reader reader;
     reader.m_nondeterministic_effects = options.m_nondeterministic;
+    reader.m_standard_reading = options.m_standard_reading;
     reader.read(stdin, std::cout);
 
     std::cout << "Converting pddl to pl\n";
     approx::PrologExport(reader).convert_pddl_to_pl();
 
-    const pddl::GroundProblem problem = pddl::Grounder(reader, std::cout).grounding();
+    const pddl::Reading reading = options.m_standard_reading ? pddl::Reading::STANDARD : pddl::Reading::DIALECT;
+    const pddl::GroundProblem problem = pddl::Grounder(reader, std::cout, reading).grounding();
     approx::Planner planner(problem, options);
     const bool found = planner.main();
     if (!options.m_result_status || found)

@@ -46,6 +46,18 @@ Planner::Planner(const pddl::GroundProblem& problem, const RunOptions& options) 
 
 StringList Planner::build_goal(const pddl::GroundProblem& problem) const
 {
+    if (m_options.m_standard_reading) {
+        // Of a disjunctive goal the search pursues one term, as in the
+        // dialect; a goal that can never hold asks for a fluent and its
+        // negation.
+        const StringList2 dnf = pddl::standard_dnf(problem.m_goal);
+        if (!dnf.empty())
+            return *dnf.rbegin();
+        if (problem.m_fluents.empty())
+            return StringList();
+        const std::string& fluent = *problem.m_fluents.begin();
+        return StringList{fluent, "-" + fluent};
+    }
     const StringList2 dnf = pddl::convertf_to_dnf(problem.m_goal, false, true);
     if (dnf.empty())
         return StringList();
@@ -54,12 +66,16 @@ StringList Planner::build_goal(const pddl::GroundProblem& problem) const
 
 StringList2 Planner::build_init(const pddl::GroundProblem& problem) const
 {
-    StringList2 sets = pddl::convertf_to_dnf(problem.m_init, m_options.m_complete_init, true);
+    const bool standard = m_options.m_standard_reading;
+    StringList2 sets = standard ? pddl::standard_dnf(problem.m_init, m_options.m_complete_init)
+                                : pddl::convertf_to_dnf(problem.m_init, m_options.m_complete_init, true);
     if (!m_options.m_complete_init)
         return sets;
     StringList completion;
     for (const std::string& fluent : problem.closed_world_false())
         completion.insert(completion.end(), "-" + fluent);
+    if (standard)
+        return pddl::standard_conjunction(std::move(sets), StringList2{completion});
     return pddl::dnf_conjunction(std::move(sets), StringList2{completion});
 }
 

@@ -45,6 +45,9 @@ struct RunOptions {
     // --nondeterministic: one-ofs in effects are read; with -c a state has
     // one successor per combination of their outcomes.
     bool m_nondeterministic = false;
+    // --standard-reading: standard PDDL where the dialect differs (equality
+    // and empty and/or evaluated where they stand, adds win over deletes).
+    bool m_standard_reading = false;
     std::string m_plan_file;           // --plan-file: where the plan found is written
     std::string m_executed_plan_file;  // --execute-plan: the plan file executed in place of -e
     SearchMethod m_search = SearchMethod::GREEDY;  // --search

@@ -387,9 +387,10 @@ std::string explain_failure(const PlanningInput& input, const std::vector<PlanAc
     std::FILE* in = fmemopen(text.data(), text.size(), "r");
     if (!in)
         return "";
+    reader.m_standard_reading = true;
     reader.read(in, messages);
     std::fclose(in);
-    pddl::Grounder grounder(reader, messages);
+    pddl::Grounder grounder(reader, messages, pddl::Reading::STANDARD);
     const pddl::GroundProblem problem = grounder.grounding();
     const AtomForms forms(input.declarations());
     Explainer explainer(problem, plan, forms);

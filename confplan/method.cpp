@@ -17,11 +17,11 @@ const std::vector<Method>& methods()
         {"exact",        2, true,  true,  false, false, false, TRANSLATION, DNFPLAN,    {}},
         {"tags",         2, false, false, true,  true,  false, TRANSLATION, DNFPLAN,    {"--search", "tags"}},
         {"samples",      2, true,  false, true,  true,  true,  TRANSLATION, DNFPLAN,    {"--search", "samples"}},
-        {"approx-ph",    1, false, false, false, false, false, PDDL,        APPROXPLAN, {"-ph", "-c", "--nondeterministic"}},
+        {"approx-ph",    1, false, false, false, false, false, PDDL,        APPROXPLAN, {"-ph", "-c", "--nondeterministic", "--standard-reading"}},
         {"exact-ff",     1, true,  false, true,  false, false, TRANSLATION, DNFPLAN,    {"--search", "ff"}},
-        {"approx-ph-ff", 1, false, false, true,  false, false, PDDL,        APPROXPLAN, {"-ph", "-c", "--nondeterministic", "--search", "ff"}},
-        {"approx-pc",    0, false, false, false, false, false, PDDL,        APPROXPLAN, {"-pc", "-c", "--nondeterministic"}},
-        {"approx-pc-ff", 0, false, false, true,  false, false, PDDL,        APPROXPLAN, {"-pc", "-c", "--nondeterministic", "--search", "ff"}},
+        {"approx-ph-ff", 1, false, false, true,  false, false, PDDL,        APPROXPLAN, {"-ph", "-c", "--nondeterministic", "--standard-reading", "--search", "ff"}},
+        {"approx-pc",    0, false, false, false, false, false, PDDL,        APPROXPLAN, {"-pc", "-c", "--nondeterministic", "--standard-reading"}},
+        {"approx-pc-ff", 0, false, false, true,  false, false, PDDL,        APPROXPLAN, {"-pc", "-c", "--nondeterministic", "--standard-reading", "--search", "ff"}},
     };
     return table;
 }

@@ -1,5 +1,6 @@
 #include "pddl/dnf.h"
 
+#include <string>
 #include <utility>
 
 #include "pddl/walk.h"
@@ -120,6 +121,129 @@ StringList2 convertf_to_dnf(const Formula* f, bool split_oneof, bool true_absorb
         } else {
             values.push_back(dnf_disjunction(std::move(left), std::move(right)));
             holds.push_back(false);
+        }
+    };
+    walk(f, enter, NoHook(), leave);
+    return std::move(values.back());
+}
+
+namespace {
+
+// Whether term holds the complement of literal ("x" for "-x", "-x" for "x").
+bool holds_complement(const StringList& term, const std::string& literal, std::string& probe)
+{
+    if (literal[0] == '-')
+        probe.assign(literal, 1, std::string::npos);
+    else
+        probe.assign(1, '-').append(literal);
+    return term.count(probe) != 0;
+}
+
+}  // namespace
+
+StringList2 standard_conjunction(StringList2 a, StringList2 b)
+{
+    if (a.size() < b.size())
+        std::swap(a, b);
+    std::string probe;
+    auto extend = [&](StringList& t, const StringList& u) {
+        for (const std::string& literal : u)
+            if (holds_complement(t, literal, probe))
+                return false;
+        t.insert(u.begin(), u.end());
+        return true;
+    };
+    StringList2 result;
+    if (b.size() == 1) {
+        // The common case of a conjunction chain: extend every term in place.
+        const StringList& u = *b.begin();
+        while (!a.empty()) {
+            auto node = a.extract(a.begin());
+            if (extend(node.value(), u))
+                result.insert(std::move(node));
+        }
+        return result;
+    }
+    for (const StringList& t : a) {
+        for (const StringList& u : b) {
+            StringList product = t;
+            if (extend(product, u))
+                result.insert(std::move(product));
+        }
+    }
+    return result;
+}
+
+namespace {
+
+StringList2 standard_oneof(const Formula* oneof)
+{
+    const std::vector<const Formula*> alts = oneof_alternatives(oneof);
+    std::vector<StringList2> negated;
+    FormulaPool scratch;
+    for (const Formula* alt : alts) {
+        Formula* c = copy_formula(alt, scratch);
+        c->negation();
+        negated.push_back(standard_dnf(c, true));
+    }
+    StringList2 result;
+    for (std::size_t i = 0; i < alts.size(); ++i) {
+        StringList2 term = standard_dnf(alts[i], true);
+        for (std::size_t j = 0; j < alts.size() && !term.empty(); ++j)
+            if (j != i)
+                term = standard_conjunction(std::move(term), negated[j]);
+        result.merge(term);
+    }
+    return result;
+}
+
+}  // namespace
+
+StringList2 standard_dnf(const Formula* f, bool split_oneof)
+{
+    const StringList2 truth{StringList()};
+    if (f == nullptr)
+        return truth;
+    std::vector<StringList2> values;
+    auto enter = [&](const Formula* n) {
+        switch (n->m_type) {
+        case OP_AND:
+        case OP_OR:
+            return Step::DESCEND;
+        case OP_ATOM:
+            if (is_equality(n))
+                values.push_back(equality_holds(n) ? truth : StringList2());
+            else
+                values.push_back(StringList2{StringList{literal_name(n)}});
+            return Step::SKIP;
+        case OP_ONEOF:
+            values.push_back(split_oneof ? standard_oneof(n) : truth);
+            return Step::SKIP;
+        case OP_EXIST:
+            values.emplace_back();  // over no object
+            return Step::SKIP;
+        default:
+            values.push_back(truth);
+            return Step::SKIP;
+        }
+    };
+    auto leave = [&](const Formula* n) {
+        const bool is_and = n->m_type == OP_AND;
+        StringList2 right = is_and ? truth : StringList2();
+        if (n->m_right != nullptr) {
+            right = std::move(values.back());
+            values.pop_back();
+        }
+        StringList2 left = is_and ? truth : StringList2();
+        if (n->m_left != nullptr) {
+            left = std::move(values.back());
+            values.pop_back();
+        }
+        if (is_and) {
+            values.push_back(standard_conjunction(std::move(left), std::move(right)));
+        } else {
+            left.merge(right);
+            values.push_back(std::move(left));
         }
     };
     walk(f, enter, NoHook(), leave);

@@ -22,6 +22,18 @@ namespace pddl {
 // empty one, which constrains nothing, rather than the other operands'.
 common::StringList2 convertf_to_dnf(const Formula* f, bool split_oneof = false, bool true_absorbs = false);
 
+// The DNF of a ground formula under the standard reading, where no term is
+// false and one empty term is true: an equality holds or not by its
+// arguments; an empty or (and a missing operand of an or) is false, an empty
+// and true, as is a null formula; a quantifier left with no qualifying object
+// is true for forall and false for exists. Terms that hold a literal and its
+// complement are dropped, being false. With split_oneof a one-of means
+// exactly one of its alternatives; without it a one-of is true.
+common::StringList2 standard_dnf(const Formula* f, bool split_oneof = false);
+// The conjunction of two such DNFs, without the products that hold a literal
+// and its complement.
+common::StringList2 standard_conjunction(common::StringList2 a, common::StringList2 b);
+
 common::StringList2 dnf_conjunction(common::StringList2 a, common::StringList2 b);
 common::StringList2 dnf_disjunction(common::StringList2 a, common::StringList2 b);
 

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "pddl/dnf.h"
+#include "pddl/effect_conflicts.h"
 #include "pddl/nondeterministic_effect.h"
 #include "pddl/walk.h"
 
@@ -24,9 +25,10 @@ StringList union_of(const StringList2& dnf)
 
 }  // namespace
 
-Grounder::Grounder(Reader& reader, std::ostream& messages)
+Grounder::Grounder(Reader& reader, std::ostream& messages, Reading reading)
     : m_reader(reader),
       m_messages(messages),
+      m_reading(reading),
       m_types(reader.m_domain),
       m_expansion(m_objects, m_types, reader.pool())
 {
@@ -42,6 +44,8 @@ GroundProblem Grounder::grounding()
     derived_grounding();
     action_grounding();
 
+    if (m_reading == Reading::STANDARD)
+        negation_movein(m_reader.m_goal_formula);
     m_expansion.formula_flattening(m_reader.m_goal_formula);
     m_problem.m_goal = m_reader.m_goal_formula;
     negation_movein(m_reader.m_init_formula);
@@ -142,8 +146,9 @@ bool Grounder::term_grounding(Formula* f)
         }
         arg.m_value = *value;
     }
-    // Equality filters bindings.
-    return !is_equality(f) || equality_holds(f);
+    // In the dialect equality filters bindings; the standard reading
+    // evaluates it where it stands.
+    return m_reading == Reading::STANDARD || !is_equality(f) || equality_holds(f);
 }
 
 void Grounder::add_proposition(const Structure& s)
@@ -167,20 +172,22 @@ void Grounder::add_proposition(const Structure& s)
         return;
     }
 
-    GroundAction& action = m_problem.m_actions.emplace_back();
-    action.m_name = name;
-    action.m_schema = s.m_name;
-    action.m_objects.reserve(s.m_params.size());
-    for (const Term& p : s.m_params)
-        action.m_objects.push_back(p.m_value);
-
+    // The action's laws, made apart so that the standard reading can settle
+    // its add/delete conflicts.
+    common::PropositionList laws;
     if (s.m_precondition != nullptr) {
-        for (const StringList& term : convertf_to_dnf(s.m_precondition)) {
-            Proposition exec;
-            exec.n_type = common::EXECUTABILITY;
-            exec.act_name = name;
-            exec.precond = term;
-            m_problem.m_propositions.push_back(std::move(exec));
+        const bool standard = m_reading == Reading::STANDARD;
+        const StringList2 dnf = standard ? standard_dnf(s.m_precondition) : convertf_to_dnf(s.m_precondition);
+        if (standard && dnf.empty())
+            return;  // never executable
+        if (!standard || dnf != StringList2{StringList()}) {
+            for (const StringList& term : dnf) {
+                Proposition exec;
+                exec.n_type = common::EXECUTABILITY;
+                exec.act_name = name;
+                exec.precond = term;
+                laws.push_back(std::move(exec));
+            }
         }
     }
 
@@ -189,18 +196,29 @@ void Grounder::add_proposition(const Structure& s)
     direct.act_name = name;
     if (s.m_effect != nullptr)
         direct.effect = union_of(convertf_to_dnf(s.m_effect));
-    m_problem.m_propositions.push_back(std::move(direct));
+    laws.push_back(std::move(direct));
 
     if (s.m_effect != nullptr) {
         Proposition conditional;
         conditional.n_type = common::DYNAMIC;
         conditional.act_name = name;
-        add_conditional(s.m_effect, &conditional);
-        add_nondeterministic_effects(s.m_effect, name, m_problem.m_nondeterministic);
+        add_conditional(s.m_effect, &conditional, laws);
     }
+    if (m_reading == Reading::STANDARD)
+        let_adds_win(laws);
+
+    GroundAction& action = m_problem.m_actions.emplace_back();
+    action.m_name = name;
+    action.m_schema = s.m_name;
+    action.m_objects.reserve(s.m_params.size());
+    for (const Term& p : s.m_params)
+        action.m_objects.push_back(p.m_value);
+    m_problem.m_propositions.splice(m_problem.m_propositions.end(), laws);
+    if (s.m_effect != nullptr)
+        add_nondeterministic_effects(s.m_effect, name, m_problem.m_nondeterministic, m_reading);
 }
 
-void Grounder::add_conditional(const Formula* f, Proposition* p)
+void Grounder::add_conditional(const Formula* f, Proposition* p, common::PropositionList& laws)
 {
     walk(f, [&](const Formula* n) {
         // The whens inside a one-of belong to its outcomes.
@@ -208,16 +226,21 @@ void Grounder::add_conditional(const Formula* f, Proposition* p)
             return Step::SKIP;
         if (n->m_type != OP_WHEN)
             return Step::DESCEND;
-        StringList2 conditions = convertf_to_dnf(n->m_left);
+        StringList2 conditions;
+        if (m_reading == Reading::STANDARD) {
+            conditions = standard_dnf(n->m_left);  // no term: never fires
+        } else {
+            conditions = convertf_to_dnf(n->m_left);
+            // A condition without any literal (an empty DNF) always holds.
+            if (conditions.empty())
+                conditions.insert(StringList());
+        }
         const StringList2 effects = convertf_to_dnf(n->m_right);
-        // A condition without any literal (an empty DNF) always holds.
-        if (conditions.empty())
-            conditions.insert(StringList());
         for (const StringList& c : conditions) {
             p->precond = c;
             for (const StringList& e : effects) {
                 p->effect = e;
-                m_problem.m_propositions.push_back(*p);
+                laws.push_back(*p);
             }
         }
         return Step::SKIP;

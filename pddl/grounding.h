@@ -17,6 +17,7 @@
 #include "common/proposition.h"
 #include "pddl/ground_problem.h"
 #include "pddl/normalise.h"
+#include "pddl/reading.h"
 #include "pddl/reader.h"
 #include "pddl/type_hierarchy.h"
 
@@ -25,7 +26,8 @@ namespace pddl {
 class Grounder {
 public:
     // reader must hold a parse; an undeclared variable is reported on messages.
-    Grounder(Reader& reader, std::ostream& messages);
+    // Under the standard reading the goal's negations are moved in too.
+    Grounder(Reader& reader, std::ostream& messages, Reading reading = Reading::DIALECT);
     Grounder(const Grounder&) = delete;
     Grounder& operator=(const Grounder&) = delete;
 
@@ -46,10 +48,11 @@ private:
     bool term_grounding(Formula* f);
     // The laws of one ground action or derived rule.
     void add_proposition(const Structure& s);
-    void add_conditional(const Formula* f, common::Proposition* p);
+    void add_conditional(const Formula* f, common::Proposition* p, common::PropositionList& laws);
 
     Reader& m_reader;
     std::ostream& m_messages;
+    Reading m_reading;
     TypeHierarchy m_types;
     std::vector<const Term*> m_objects;  // the problem's objects, then the domain's constants
     QuantifierExpansion m_expansion;

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "pddl/dnf.h"
+#include "pddl/effect_conflicts.h"
 #include "pddl/walk.h"
 
 using common::StringList;
@@ -14,7 +15,7 @@ namespace {
 
 // The outcomes of an effect formula under the condition DNF context (one
 // empty term: always). The product of the outcomes of the conjuncts.
-std::set<Outcome> outcomes_of(const Formula* f, const StringList2& context);
+std::set<Outcome> outcomes_of(const Formula* f, const StringList2& context, Reading reading);
 
 // The alternatives of a one-of effect, in the order of the text.
 std::vector<const Formula*> effect_alternatives(const Formula* oneof)
@@ -25,10 +26,12 @@ std::vector<const Formula*> effect_alternatives(const Formula* oneof)
     return {alts.rbegin(), alts.rend()};
 }
 
-// The condition DNF of a when's body conjoined with the context; a
-// condition without any literal always holds.
-StringList2 when_context(const Formula* when, const StringList2& context)
+// The condition DNF of a when's body conjoined with the context; in the
+// dialect a condition without any literal always holds.
+StringList2 when_context(const Formula* when, const StringList2& context, Reading reading)
 {
+    if (reading == Reading::STANDARD)
+        return standard_conjunction(context, standard_dnf(when->m_left));
     StringList2 condition = convertf_to_dnf(when->m_left);
     if (condition.empty())
         return context;
@@ -58,7 +61,7 @@ std::set<Outcome> product(const std::set<Outcome>& a, const std::set<Outcome>& b
     return result;
 }
 
-std::set<Outcome> outcomes_of(const Formula* f, const StringList2& context)
+std::set<Outcome> outcomes_of(const Formula* f, const StringList2& context, Reading reading)
 {
     // The conjuncts along the and-chains, each of which is not an and.
     std::set<Outcome> result{Outcome()};
@@ -71,12 +74,12 @@ std::set<Outcome> outcomes_of(const Formula* f, const StringList2& context)
                 result = product(result, {literal_outcome(n, context)});
             return Step::SKIP;
         case OP_WHEN:
-            result = product(result, outcomes_of(n->m_right, when_context(n, context)));
+            result = product(result, outcomes_of(n->m_right, when_context(n, context, reading), reading));
             return Step::SKIP;
         case OP_ONEOF: {
             std::set<Outcome> any;
             for (const Formula* alt : effect_alternatives(n))
-                any.merge(outcomes_of(alt, context));
+                any.merge(outcomes_of(alt, context, reading));
             result = product(result, any);
             return Step::SKIP;
         }
@@ -88,9 +91,21 @@ std::set<Outcome> outcomes_of(const Formula* f, const StringList2& context)
     return result;
 }
 
-// Drops the conditional effects whose head holds a literal and its complement.
-Outcome without_contradictions(const Outcome& outcome)
+// Drops the conditional effects whose head holds a literal and its
+// complement; under the standard reading, its adds win over its deletes first.
+Outcome without_contradictions(const Outcome& outcome, Reading reading)
 {
+    if (reading == Reading::STANDARD) {
+        common::PropositionList laws{common::Proposition{common::DYNAMIC, "", StringList(), StringList()}};
+        for (const auto& [body, head] : outcome)
+            laws.push_back(common::Proposition{common::DYNAMIC, "", body, head});
+        let_adds_win(laws);
+        Outcome settled;
+        for (const common::Proposition& law : laws)
+            if (!law.effect.empty())
+                settled[law.precond].insert(law.effect.begin(), law.effect.end());
+        return without_contradictions(settled, Reading::DIALECT);
+    }
     Outcome kept;
     for (const auto& [body, head] : outcome) {
         bool contradictory = false;
@@ -104,7 +119,7 @@ Outcome without_contradictions(const Outcome& outcome)
 
 // Calls on_oneof(oneof, context) for each one-of that is not inside another.
 template <class OnOneof>
-void for_each_oneof(const Formula* f, const StringList2& context, OnOneof&& on_oneof)
+void for_each_oneof(const Formula* f, const StringList2& context, Reading reading, OnOneof&& on_oneof)
 {
     walk(f, [&](const Formula* n) {
         if (n->m_type == OP_ONEOF) {
@@ -112,7 +127,7 @@ void for_each_oneof(const Formula* f, const StringList2& context, OnOneof&& on_o
             return Step::SKIP;
         }
         if (n->m_type == OP_WHEN) {
-            for_each_oneof(n->m_right, when_context(n, context), on_oneof);
+            for_each_oneof(n->m_right, when_context(n, context, reading), reading, on_oneof);
             return Step::SKIP;
         }
         return n->m_type == OP_AND ? Step::DESCEND : Step::SKIP;
@@ -122,13 +137,13 @@ void for_each_oneof(const Formula* f, const StringList2& context, OnOneof&& on_o
 }  // namespace
 
 void add_nondeterministic_effects(const Formula* effect, const std::string& action,
-                                  std::vector<NondeterministicEffect>& effects)
+                                  std::vector<NondeterministicEffect>& effects, Reading reading)
 {
-    for_each_oneof(effect, StringList2{StringList()}, [&](const Formula* oneof, const StringList2& context) {
+    for_each_oneof(effect, StringList2{StringList()}, reading, [&](const Formula* oneof, const StringList2& context) {
         std::set<Outcome> outcomes;
         for (const Formula* alt : effect_alternatives(oneof))
-            for (const Outcome& o : outcomes_of(alt, context))
-                outcomes.insert(without_contradictions(o));
+            for (const Outcome& o : outcomes_of(alt, context, reading))
+                outcomes.insert(without_contradictions(o, reading));
         NondeterministicEffect& e = effects.emplace_back();
         e.m_action = action;
         e.m_outcomes.assign(outcomes.begin(), outcomes.end());

@@ -13,6 +13,7 @@
 
 #include "common/proposition.h"
 #include "pddl/formula.h"
+#include "pddl/reading.h"
 
 namespace pddl {
 
@@ -31,9 +32,12 @@ struct NondeterministicEffect {
 // one-of inside another multiplies into the outer one's outcomes; a "when"
 // around a one-of becomes the body of every conditional effect of its
 // outcomes. Heads that hold a literal and its complement are dropped, as
-// for deterministic laws.
+// for deterministic laws; under the standard reading the adds of an outcome
+// win over its deletes first, and conditions are read as standard_dnf reads
+// them.
 void add_nondeterministic_effects(const Formula* effect, const std::string& action,
-                                  std::vector<NondeterministicEffect>& effects);
+                                  std::vector<NondeterministicEffect>& effects,
+                                  Reading reading = Reading::DIALECT);
 
 // Whether the effect formula has a one-of (a non-deterministic effect).
 bool has_nondeterministic_effect(const Formula* effect);

@@ -276,6 +276,20 @@ Formula* chain(OperatorType op, Formula* chain, Formula* item)
     return pool().make(op, TermList(), chain, item);
 }
 
+Formula* conjunction(Formula* chain)
+{
+    if (chain != nullptr || !g_parse->target->m_standard_reading)
+        return chain;
+    return pool().make(OP_AND, TermList(), nullptr, nullptr);
+}
+
+Formula* disjunction(Formula* chain)
+{
+    if (chain != nullptr || !g_parse->target->m_standard_reading)
+        return chain;
+    return pool().make(OP_OR, TermList(), nullptr, nullptr);
+}
+
 Formula* imply_formula(Formula* a, Formula* b)
 {
     return pool().make(OP_OR, TermList(), not_formula(a), b);

@@ -70,6 +70,10 @@ ParsedLiteral* make_literal(Atom* atom, bool negated);
 Formula* atom_formula(Atom* atom, bool negated);
 Formula* not_formula(Formula* f);
 Formula* chain(OperatorType op, Formula* chain, Formula* item);
+// A whole (and ...) or (or ...) of a condition: the chain, or, when it is
+// empty and the reader asks for the standard reading, a node without operands.
+Formula* conjunction(Formula* chain);
+Formula* disjunction(Formula* chain);
 Formula* imply_formula(Formula* a, Formula* b);
 Formula* quantified(OperatorType op, TermList* vars, Formula* body);
 Formula* oneof_formula(Formula* alternatives);

@@ -269,7 +269,7 @@ derived_def
     ;
 
 gd
-    : TOK_LP TOK_AND gd_and_list TOK_RP  { $$ = $3; }
+    : TOK_LP TOK_AND gd_and_list TOK_RP  { $$ = conjunction($3); }
     | TOK_LP TOK_FORALL TOK_LP typed_vars TOK_RP gd TOK_RP
         { $$ = quantified(OP_FORALL, $4, $6); }
     | TOK_LP TOK_PREFERENCE TOK_NAME formula TOK_RP  { delete $3; $$ = $4; }
@@ -294,7 +294,7 @@ formula
 
 compound_formula
     : basic_compound_formula                   { $$ = $1; }
-    | TOK_LP TOK_AND formula_and_list TOK_RP   { $$ = $3; }
+    | TOK_LP TOK_AND formula_and_list TOK_RP   { $$ = conjunction($3); }
     | TOK_LP TOK_FORALL TOK_LP typed_vars TOK_RP formula TOK_RP
         { $$ = quantified(OP_FORALL, $4, $6); }
     ;
@@ -302,7 +302,7 @@ compound_formula
 basic_compound_formula
     : TOK_LP TOK_NOT atom TOK_RP               { $$ = atom_formula($3, true); }
     | TOK_LP TOK_NOT compound_formula TOK_RP   { $$ = not_formula($3); }
-    | TOK_LP TOK_OR formula_or_list TOK_RP     { $$ = $3; }
+    | TOK_LP TOK_OR formula_or_list TOK_RP     { $$ = disjunction($3); }
     | TOK_LP TOK_IMPLY formula formula TOK_RP  { $$ = imply_formula($3, $4); }
     | TOK_LP TOK_EXISTS TOK_LP typed_vars TOK_RP formula TOK_RP
         { $$ = quantified(OP_EXIST, $4, $6); }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "pddl/dnf.h"
+#include "pddl/effect_conflicts.h"
 #include "pddl/walk.h"
 
 using common::Proposition;
@@ -169,7 +170,9 @@ bool ReachabilityGrounder::executability_laws(const Structure& s, const std::str
 {
     if (s.m_precondition == nullptr)
         return true;
-    const StringList2 dnf = convertf_to_dnf(s.m_precondition);
+    const StringList2 dnf = standard_dnf(s.m_precondition);
+    if (dnf == StringList2{StringList()})
+        return true;  // always executable
     for (const StringList& term : dnf) {
         Proposition exec;
         exec.n_type = common::EXECUTABILITY;
@@ -178,7 +181,7 @@ bool ReachabilityGrounder::executability_laws(const Structure& s, const std::str
         if (fold(exec.precond, false))
             laws.push_back(std::move(exec));
     }
-    return dnf.empty() || !laws.empty();
+    return !laws.empty();
 }
 
 bool ReachabilityGrounder::dynamic_laws(const Structure& s, const std::string& name,
@@ -196,10 +199,8 @@ bool ReachabilityGrounder::dynamic_laws(const Structure& s, const std::string& n
     walk(static_cast<const Formula*>(s.m_effect), [&](const Formula* n) {
         if (n->m_type != OP_WHEN)
             return Step::DESCEND;
-        StringList2 conditions = convertf_to_dnf(n->m_left);
+        const StringList2 conditions = standard_dnf(n->m_left);  // no term: never fires
         const StringList2 effects = convertf_to_dnf(n->m_right);
-        if (conditions.empty())
-            conditions.insert(StringList());
         for (const StringList& c : conditions) {
             Proposition conditional;
             conditional.n_type = common::DYNAMIC;
@@ -218,6 +219,7 @@ bool ReachabilityGrounder::dynamic_laws(const Structure& s, const std::string& n
         }
         return Step::SKIP;
     });
+    let_adds_win(laws);
     return changes;
 }
 

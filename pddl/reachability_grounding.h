@@ -51,10 +51,11 @@
 // so a goal that cannot be reached still translates and the planner reports
 // it; when no fluent would remain, the first folded atom stays one.
 //
-// As in Grounder, a binding with a false equality anywhere in its formulas
-// is none, and the laws of a binding come from the same DNF conversion, so a
-// kept action has exactly the laws the full grounding gives it less the
-// folded literals and dropped laws. The grounder rewrites the reader's
+// The laws follow the standard reading (Grounder's Reading::STANDARD): a
+// binding with a false equality among the conjuncts of its precondition is
+// none, an equality elsewhere is evaluated where it stands, and an add of an
+// atom wins over a delete of it, so a kept action has exactly the laws the
+// full grounding gives it less the folded literals and dropped laws. The grounder rewrites the reader's
 // records in place; the ground problem points into them.
 //
 // The grounder's parts sit in files of their own: what is read first

@@ -58,20 +58,26 @@ void ReachabilityGrounder::compile_schema(Structure& s, bool derived)
     auto atoms = [&](const Formula* n) {
         if (n->m_type != OP_ATOM)
             return Step::DESCEND;
-        if (is_equality(n)) {
+        if (!is_equality(n))
+            lifted_atom(schema, n);
+        return Step::SKIP;
+    };
+    walk(static_cast<const Formula*>(s.m_precondition), atoms);
+    walk(static_cast<const Formula*>(s.m_effect), atoms);
+    // An equality filters the bindings only as a conjunct of the whole
+    // precondition (of the body, for a rule); elsewhere the laws evaluate it.
+    walk(static_cast<const Formula*>(derived ? s.m_effect : s.m_precondition), [&](const Formula* n) {
+        if (n->m_type == OP_AND)
+            return Step::DESCEND;
+        if (n->m_type == OP_ATOM && is_equality(n)) {
             Equality e;
             e.negated = n->m_negated;
             for (const Term& arg : n->m_args)
                 e.args.push_back(arg.m_is_const ? object_index(arg.m_value) : -1 - parameter_of(s, arg.m_name));
             schema.equalities.push_back(std::move(e));
         }
-        else {
-            lifted_atom(schema, n);
-        }
         return Step::SKIP;
-    };
-    walk(static_cast<const Formula*>(s.m_precondition), atoms);
-    walk(static_cast<const Formula*>(s.m_effect), atoms);
+    });
 
     if (derived) {
         // The head is the precondition's atom node, the body the effect.

@@ -35,6 +35,10 @@ public:
     // effect (a node of kind OP_ONEOF whose alternatives are effects) rather
     // than refused as a syntax error.
     bool m_nondeterministic_effects = false;
+    // Set before read: an empty (and) or (or) of a condition or goal is a
+    // node of its own (an and or or without operands: true, false), so that
+    // the standard reading can tell an empty (or) from a missing formula.
+    bool m_standard_reading = false;
 
     std::string m_domain_name;
     pDomain m_domain;

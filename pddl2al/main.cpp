@@ -155,6 +155,7 @@ int main(int argc, char* argv[])
     // Standard output carries the translation and nothing else.
     pddl::Reader reader;
     reader.m_nondeterministic_effects = true;
+    reader.m_standard_reading = true;
     reader.read(stdin, std::cerr);
     refuse_nondeterministic_effects(reader);
     // A domain that declares types is read typed, :typing or not; a oneof

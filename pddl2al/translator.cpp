@@ -97,7 +97,7 @@ void Translator::ground()
     // Standard output carries the translation and nothing else.
     if (m_full_grounding) {
         const auto start = std::chrono::steady_clock::now();
-        m_problem = pddl::Grounder(m_reader, std::cerr).grounding();
+        m_problem = pddl::Grounder(m_reader, std::cerr, pddl::Reading::STANDARD).grounding();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (m_summary != nullptr)
             *m_summary << "Grounding (full): " << m_problem.m_fluents.size() << " atoms, "

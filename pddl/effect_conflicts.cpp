@@ -1,0 +1,107 @@
+#include "pddl/effect_conflicts.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+using common::Proposition;
+using common::StringList;
+using common::StringList2;
+
+namespace pddl {
+
+namespace {
+
+std::string complement(const std::string& literal)
+{
+    return literal[0] == '-' ? literal.substr(1) : "-" + literal;
+}
+
+bool contains(const StringList& whole, const StringList& part)
+{
+    return std::includes(whole.begin(), whole.end(), part.begin(), part.end());
+}
+
+// The terms of condition and the negation of each of negated, in DNF.
+StringList2 condition_without(const StringList& condition, const std::vector<const StringList*>& negated)
+{
+    StringList2 dnf{condition};
+    for (const StringList* c : negated) {
+        StringList2 product;
+        for (const StringList& term : dnf) {
+            for (const std::string& literal : *c) {
+                std::string opposite = complement(literal);
+                if (term.count(literal) != 0)
+                    continue;  // the add fires wherever this term holds
+                StringList extended = term;
+                extended.insert(std::move(opposite));
+                product.insert(std::move(extended));
+            }
+        }
+        dnf = std::move(product);
+    }
+    return dnf;
+}
+
+}  // namespace
+
+void let_adds_win(common::PropositionList& laws)
+{
+    // The added atoms with the conditions of their adds; most actions have
+    // no delete of an added atom, and for them nothing else is made.
+    std::vector<std::pair<std::string_view, const StringList*>> adds;
+    for (const Proposition& law : laws)
+        if (law.n_type == common::DYNAMIC)
+            for (const std::string& literal : law.effect)
+                if (literal[0] != '-')
+                    adds.emplace_back(literal, &law.precond);
+    if (adds.empty())
+        return;
+    auto by_atom = [](const auto& a, const auto& b) { return a.first < b.first; };
+    std::stable_sort(adds.begin(), adds.end(), by_atom);
+    // The first add of the atom that the delete literal names, or the end.
+    auto adds_of = [&](const std::string& deleted) {
+        const std::string_view atom = std::string_view(deleted).substr(1);
+        auto it = std::lower_bound(adds.begin(), adds.end(), std::make_pair(atom, nullptr), by_atom);
+        return it != adds.end() && it->first == atom ? it : adds.end();
+    };
+
+    // The new laws go right after their own. Only laws that keep no effect
+    // are dropped, and they had no add, so the conditions in adds stay valid.
+    bool first_dynamic = true;
+    for (auto law = laws.begin(); law != laws.end();) {
+        if (law->n_type != common::DYNAMIC) {
+            ++law;
+            continue;
+        }
+        const bool direct = first_dynamic;
+        first_dynamic = false;
+        std::vector<std::string> moved;
+        for (const std::string& literal : law->effect)
+            if (literal[0] == '-' && adds_of(literal) != adds.end())
+                moved.push_back(literal);
+        auto next = std::next(law);
+        for (const std::string& deleted : moved) {
+            std::vector<const StringList*> conditions;
+            const std::string_view atom = std::string_view(deleted).substr(1);
+            for (auto it = adds_of(deleted); it != adds.end() && it->first == atom; ++it)
+                conditions.push_back(it->second);
+            law->effect.erase(deleted);
+            bool beaten = false;
+            for (const StringList* c : conditions)
+                beaten = beaten || contains(law->precond, *c);
+            if (beaten)
+                continue;
+            for (const StringList& term : condition_without(law->precond, conditions))
+                laws.insert(next, Proposition{common::DYNAMIC, law->act_name, term, StringList{deleted}});
+        }
+        if (law->effect.empty() && !direct)
+            laws.erase(law);
+        law = next;  // past the laws just made: their deletes are settled
+    }
+}
+
+}  // namespace pddl

@@ -1,0 +1,1 @@
+(define (problem a) (:domain act) (:init (unknown (q))) (:goal (not (q))))

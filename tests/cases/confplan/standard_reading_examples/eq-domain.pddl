@@ -1,0 +1,8 @@
+(define (domain eqs) (:requirements :typing :equality :conditional-effects :disjunctive-preconditions :existential-preconditions :universal-preconditions :negative-preconditions)
+ (:types place)
+ (:constants home - place)
+ (:predicates (at ?x - place) (marked ?x - place) (seen ?x - place) (flag) (ok ?x - place) (single ?x - place))
+ (:action note :parameters (?x - place) :precondition (or (= ?x home) (at ?x)) :effect (seen ?x))
+ (:action mark :parameters (?x - place) :effect (and (marked ?x) (when (not (= ?x home)) (flag))))
+ (:action other :parameters (?x - place) :precondition (exists (?y - place) (and (not (= ?y ?x)) (at ?y))) :effect (ok ?x))
+ (:action alone :parameters (?x - place) :precondition (forall (?y - place) (or (= ?y ?x) (not (at ?y)))) :effect (single ?x)))

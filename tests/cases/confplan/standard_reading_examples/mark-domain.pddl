@@ -1,0 +1,5 @@
+(define (domain m) (:requirements :typing :equality :conditional-effects)
+ (:types thing)
+ (:constants c - thing)
+ (:predicates (marked ?x - thing) (flag))
+ (:action mark :parameters (?x - thing) :effect (and (marked ?x) (when (= ?x c) (flag)))))

@@ -1,0 +1,1 @@
+(define (problem p) (:domain m) (:objects d - thing) (:init) (:goal (marked d)))

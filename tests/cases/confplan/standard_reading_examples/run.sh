@@ -1,0 +1,29 @@
+# Constructs that the standard benchmarks seldom use, each read as standard
+# PDDL by the portfolio, by every method alone and by --validate:
+#   mark   an equality in an effect's condition evaluated per binding, not a
+#          filter of the action's bindings;
+#   eq     equality inside or, exists, forall and a negated condition;
+#   reset  an add and a delete of one atom in a step: the add wins;
+#   act    the add of q beats its conditional delete, so no plan exists and
+#          (set-s) (act) is invalid;
+#   touch  a delete and an add of p under one condition: p stays, a plan;
+#   both   p is deleted and added in one step: it stays, so no plan;
+#   or     an empty (or) never holds.
+# Each line: the problem, then the status of the portfolio and of each
+# method alone; then the plans checked by --validate with their statuses.
+confplan="$1"
+methods="exact tags samples approx-ph approx-pc exact-ff approx-ph-ff approx-pc-ff"
+for name in mark eq reset act touch both or; do
+    line="$name: portfolio"
+    "$confplan" "$name-domain.pddl" "$name-problem.pddl" --quiet > plan.out
+    line="$line $? $(grep -v '^;' plan.out | tr '\n' ' ')|"
+    for method in $methods; do
+        "$confplan" "$name-domain.pddl" "$name-problem.pddl" --quiet --method "$method" > /dev/null
+        line="$line $method $?"
+    done
+    echo "$line"
+done
+for name in mark reset touch act both or; do
+    "$confplan" --validate "$name-domain.pddl" "$name-problem.pddl" "$name.plan" --quiet
+    echo "validate $name.plan: status $?"
+done

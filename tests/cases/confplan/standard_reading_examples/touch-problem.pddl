@@ -1,0 +1,1 @@
+(define (problem t) (:domain touch) (:init (p)) (:goal (and (done) (p))))
