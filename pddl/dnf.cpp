@@ -241,6 +241,8 @@ StringList2 standard_dnf(const Formula* f, bool split_oneof)
         }
         if (is_and) {
             values.push_back(standard_conjunction(std::move(left), std::move(right)));
+        } else if (left.contains(StringList()) || right.contains(StringList())) {
+            values.push_back(truth);  // an operand that always holds absorbs the others
         } else {
             left.merge(right);
             values.push_back(std::move(left));
