@@ -44,13 +44,15 @@ Planner::Planner(const pddl::GroundProblem& problem, const RunOptions& options) 
     build(problem);
 }
 
-StringList Planner::build_goal(const pddl::GroundProblem& problem) const
+StringList Planner::build_goal(const pddl::GroundProblem& problem)
 {
     if (m_options.m_standard_reading) {
         // Of a disjunctive goal the search pursues one term, as in the
-        // dialect; a goal that can never hold asks for a fluent and its
-        // negation.
+        // dialect, and a state holding any term satisfies it; a goal that
+        // can never hold asks for a fluent and its negation.
         const StringList2 dnf = pddl::standard_dnf(problem.m_goal);
+        if (dnf.size() > 1)
+            m_goal_term_names = dnf;
         if (!dnf.empty())
             return *dnf.rbegin();
         if (problem.m_fluents.empty())
@@ -120,6 +122,8 @@ void Planner::build(const pddl::GroundProblem& problem)
         m_init_cstate.insert(intern(LiteralBits(words)));
 
     m_goal = m_literal_table.ground(m_goal_names);
+    for (const StringList& term : m_goal_term_names)
+        m_goal_terms.push_back(m_literal_table.ground(term));
     LiteralBits closed_goal(words);
     closed_goal.insert_all(m_goal);
     State::close(closed_goal, m_statics);

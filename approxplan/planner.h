@@ -76,6 +76,9 @@ public:
     const LiteralTable& literal_table() const { return m_literal_table; }
     const Literals& goal() const { return m_goal; }
     const Literals& closed_goal() const { return m_closed_goal; }
+    // Under --standard-reading, every term of a disjunctive goal: a state
+    // satisfies the goal when it holds one of them. Empty otherwise.
+    const std::vector<Literals>& goal_terms() const { return m_goal_terms; }
     const ActionList& actions() const { return m_actions; }
     const StaticLaws& static_laws() const { return m_statics; }
 
@@ -98,7 +101,7 @@ private:
     // one-of split into its cases and the closed world's false fluents added.
     common::StringList2 build_init(const pddl::GroundProblem& problem) const;
     // The goal literals: the last term of the goal's DNF.
-    common::StringList build_goal(const pddl::GroundProblem& problem) const;
+    common::StringList build_goal(const pddl::GroundProblem& problem);
     // The literal step: numbers the literals and makes the actions, the
     // static laws, the initial belief state and the goal.
     void build(const pddl::GroundProblem& problem);
@@ -145,6 +148,7 @@ private:
     // search would make its large allocations pay for merging them.
     common::StringList2 m_init_sets;
     common::StringList m_goal_names;
+    common::StringList2 m_goal_term_names;
     LiteralTable m_literal_table;
     std::map<std::string, int> m_action_map;  // ground name -> index in m_actions
     // Ground name -> PDDL form, "(schema obj ...)", as the plan file writes it.
@@ -154,6 +158,7 @@ private:
     CState m_init_cstate;
     Literals m_goal;
     Literals m_closed_goal;
+    std::vector<Literals> m_goal_terms;
 
     std::pmr::monotonic_buffer_resource m_arena;
     std::pmr::deque<State> m_state_pool{&m_arena};

@@ -67,8 +67,12 @@ std::size_t State::hash_value() const
 
 bool State::goal_satisfied()
 {
-    if (m_gsatisfied == -1)
-        m_gsatisfied = m_L.includes(m_planner->goal()) ? 1 : 0;
+    if (m_gsatisfied == -1) {
+        bool holds = m_L.includes(m_planner->goal());
+        for (const Literals& term : m_planner->goal_terms())
+            holds = holds || m_L.includes(term);
+        m_gsatisfied = holds ? 1 : 0;
+    }
     return m_gsatisfied == 1;
 }
 

@@ -8,12 +8,13 @@
 #          (set-s) (act) is invalid;
 #   touch  a delete and an add of p under one condition: p stays, a plan;
 #   both   p is deleted and added in one step: it stays, so no plan;
-#   or     an empty (or) never holds.
+#   or     an empty (or) never holds;
+#   flip   a non-deterministic effect meets a disjunctive goal in every outcome.
 # Each line: the problem, then the status of the portfolio and of each
 # method alone; then the plans checked by --validate with their statuses.
 confplan="$1"
 methods="exact tags samples approx-ph approx-pc exact-ff approx-ph-ff approx-pc-ff"
-for name in mark eq reset act touch both or; do
+for name in mark eq reset act touch both or flip; do
     line="$name: portfolio"
     "$confplan" "$name-domain.pddl" "$name-problem.pddl" --quiet > plan.out
     line="$line $? $(grep -v '^;' plan.out | tr '\n' ' ')|"
@@ -23,7 +24,7 @@ for name in mark eq reset act touch both or; do
     done
     echo "$line"
 done
-for name in mark reset touch act both or; do
+for name in mark reset touch act both or flip; do
     "$confplan" --validate "$name-domain.pddl" "$name-problem.pddl" "$name.plan" --quiet
     echo "validate $name.plan: status $?"
 done

@@ -1,0 +1,3 @@
+(define (domain flip) (:requirements :non-deterministic :disjunctive-preconditions)
+ (:predicates (a) (b))
+ (:action flip :effect (oneof (a) (b))))

@@ -1,0 +1,1 @@
+(define (problem f) (:domain flip) (:init) (:goal (or (a) (b))))
