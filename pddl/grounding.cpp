@@ -213,9 +213,14 @@ void Grounder::add_proposition(const Structure& s)
     action.m_objects.reserve(s.m_params.size());
     for (const Term& p : s.m_params)
         action.m_objects.push_back(p.m_value);
+    if (s.m_effect != nullptr) {
+        std::vector<NondeterministicEffect>& oneofs = m_problem.m_nondeterministic;
+        const std::size_t before = oneofs.size();
+        add_nondeterministic_effects(s.m_effect, name, oneofs, m_reading);
+        if (m_reading == Reading::STANDARD && oneofs.size() > before)
+            settle_with_outcomes(laws, oneofs.data() + before, oneofs.data() + oneofs.size());
+    }
     m_problem.m_propositions.splice(m_problem.m_propositions.end(), laws);
-    if (s.m_effect != nullptr)
-        add_nondeterministic_effects(s.m_effect, name, m_problem.m_nondeterministic, m_reading);
 }
 
 void Grounder::add_conditional(const Formula* f, Proposition* p, common::PropositionList& laws)

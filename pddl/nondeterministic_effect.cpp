@@ -150,6 +150,54 @@ void add_nondeterministic_effects(const Formula* effect, const std::string& acti
     });
 }
 
+void settle_with_outcomes(common::PropositionList& laws, NondeterministicEffect* first, NondeterministicEffect* last)
+{
+    auto atom_of = [](const std::string& literal) { return literal[0] == '-' ? literal.substr(1) : literal; };
+    for (NondeterministicEffect* e = first; e != last; ++e) {
+        // The literals that some outcome makes, by sign.
+        std::set<std::string> added, deleted;
+        for (const Outcome& o : e->m_outcomes)
+            for (const auto& [body, head] : o)
+                for (const std::string& literal : head)
+                    (literal[0] == '-' ? deleted : added).insert(atom_of(literal));
+        std::vector<std::pair<StringList, std::string>> moved;
+        for (common::Proposition& law : laws) {
+            if (law.n_type != common::DYNAMIC)
+                continue;
+            for (auto it = law.effect.begin(); it != law.effect.end();) {
+                const bool opposed = (*it)[0] == '-' ? added.count(atom_of(*it)) != 0 : deleted.count(*it) != 0;
+                if (!opposed) {
+                    ++it;
+                    continue;
+                }
+                moved.emplace_back(law.precond, *it);
+                it = law.effect.erase(it);
+            }
+        }
+        if (moved.empty())
+            continue;
+        std::set<Outcome> settled;
+        for (const Outcome& o : e->m_outcomes) {
+            Outcome with = o;
+            for (const auto& [condition, literal] : moved)
+                with[condition].insert(literal);
+            settled.insert(without_contradictions(with, Reading::STANDARD));
+        }
+        e->m_outcomes.assign(settled.begin(), settled.end());
+    }
+    // Laws left without effects go, but for the first, the direct effects.
+    bool direct = true;
+    for (auto law = laws.begin(); law != laws.end();) {
+        const bool dynamic = law->n_type == common::DYNAMIC;
+        if (dynamic && !direct && law->effect.empty()) {
+            law = laws.erase(law);
+            continue;
+        }
+        direct = direct && !dynamic;
+        ++law;
+    }
+}
+
 bool has_nondeterministic_effect(const Formula* effect)
 {
     return !walk(effect, [](const Formula* n) { return n->m_type == OP_ONEOF ? Step::STOP : Step::DESCEND; });

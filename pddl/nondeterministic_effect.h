@@ -39,6 +39,16 @@ void add_nondeterministic_effects(const Formula* effect, const std::string& acti
                                   std::vector<NondeterministicEffect>& effects,
                                   Reading reading = Reading::DIALECT);
 
+// Under the standard reading, the adds and deletes of one atom that an
+// action's deterministic laws and the outcomes of one of its one-ofs make in
+// the same step: each deterministic literal on an atom that an outcome makes
+// the opposite of moves, with its condition, into every outcome of that
+// one-of (exactly one outcome happens, so the step does the same), and each
+// outcome then lets its adds win. laws are the action's laws; effects its
+// one-ofs. A one-of whose atoms also meet another one-of's is settled with
+// the deterministic laws only.
+void settle_with_outcomes(common::PropositionList& laws, NondeterministicEffect* first, NondeterministicEffect* last);
+
 // Whether the effect formula has a one-of (a non-deterministic effect).
 bool has_nondeterministic_effect(const Formula* effect);
 

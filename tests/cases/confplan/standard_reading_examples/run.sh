@@ -9,7 +9,9 @@
 #   touch  a delete and an add of p under one condition: p stays, a plan;
 #   both   p is deleted and added in one step: it stays, so no plan;
 #   or     an empty (or) never holds;
-#   flip   a non-deterministic effect meets a disjunctive goal in every outcome.
+#   flip   a non-deterministic effect meets a disjunctive goal in every outcome;
+#   mix    a deterministic delete of p meets an outcome's add of p: the add
+#          wins in that outcome, so (a) leaves p or q.
 # Each line: the problem, then the status of the portfolio and of each
 # method alone; then the plans checked by --validate with their statuses.
 confplan="$1"
@@ -24,7 +26,7 @@ for name in mark eq reset act touch both or flip; do
     done
     echo "$line"
 done
-for name in mark reset touch act both or flip; do
+for name in mark reset touch act both or flip mix; do
     "$confplan" --validate "$name-domain.pddl" "$name-problem.pddl" "$name.plan" --quiet
     echo "validate $name.plan: status $?"
 done

@@ -1,0 +1,1 @@
+(define (problem m) (:domain mix) (:init (p)) (:goal (or (p) (q))))
