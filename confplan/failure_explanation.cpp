@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <list>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <unordered_map>
 
 #include "pddl/grounding.h"
+#include "pddl/normalise.h"
 #include "pddl/reader.h"
+#include "pddl/type_hierarchy.h"
+#include "pddl/walk.h"
 
 namespace confplan {
 
@@ -67,6 +72,8 @@ int value(const pddl::Formula* f, const std::unordered_map<std::string, int>& va
         const int r = l == 1 ? 1 : f->m_right ? value(f->m_right, values) : 0;
         return l == 1 || r == 1 ? 1 : l == 0 && r == 0 ? 0 : -1;
     }
+    case OP_EXIST:
+        return 0;  // left by the expansion: over no object
     case OP_ONEOF: {
         int holding = 0;
         int open = 0;
@@ -135,9 +142,12 @@ namespace {
 // A failure from one initial state.
 struct Failure {
     std::size_t step = 0;            // from 1; the plan's length + 1 for the goal
-    std::string condition;           // the failing literal or goal condition, in PDDL
-    std::vector<std::string> atoms;  // the atoms it depends on
+    // The literal of the precondition's DNF or the operand of the ground goal
+    // that decided the failure, in PDDL, and the atoms it depends on.
+    std::string condition;
+    std::vector<std::string> atoms;
     State initial;
+    State state;  // the state in which it fails: before the step, or the last
 };
 
 class Explainer {
@@ -226,7 +236,7 @@ private:
             if (laws == m_laws.end())
                 return;  // not grounded: the check of the plan tells why
             if (std::string failing; !executable(laws->second, state, failing))
-                return record(k + 1, m_forms.literal(failing), {atom_of(failing)}, initial);
+                return record(k + 1, m_forms.literal(failing), {atom_of(failing)}, initial, state);
             apply(laws->second, state);
         }
         if (m_best->step && m_best->step <= m_plan.size())
@@ -234,7 +244,7 @@ private:
         if (const pddl::Formula* failing = failing_goal(m_problem.m_goal, state)) {
             std::vector<std::string> atoms;
             atoms_of(failing, atoms);
-            record(m_plan.size() + 1, goal_text(failing), atoms, initial);
+            record(m_plan.size() + 1, goal_text(failing), atoms, initial, state);
         }
     }
 
@@ -302,11 +312,12 @@ private:
         return text;
     }
 
-    void record(std::size_t step, std::string condition, std::vector<std::string> atoms, const State& initial)
+    void record(std::size_t step, std::string condition, std::vector<std::string> atoms, const State& initial,
+                const State& state)
     {
         if (m_best->step && m_best->step <= step)
             return;
-        *m_best = {step, std::move(condition), std::move(atoms), initial};
+        *m_best = {step, std::move(condition), std::move(atoms), initial, state};
     }
 
     const pddl::GroundProblem& m_problem;
@@ -374,6 +385,247 @@ bool small_enough(const pddl::Declarations& names)
     return total < MAX_GROUND;
 }
 
+// Parses the input's text under the standard reading; false when it cannot be opened.
+bool parse(std::string text, pddl::Reader& reader)
+{
+    std::FILE* in = fmemopen(text.data(), text.size(), "r");
+    if (!in)
+        return false;
+    std::ostringstream messages;
+    reader.m_standard_reading = true;
+    reader.read(in, messages);
+    std::fclose(in);
+    return true;
+}
+
+// The operands of an and/or chain or of a oneof's alternatives, in the order written.
+std::vector<const pddl::Formula*> chain_operands(const pddl::Formula* link, pddl::OperatorType op)
+{
+    std::vector<const pddl::Formula*> operands;
+    for (; link && link->m_type == op; link = link->m_left)
+        if (link->m_right)
+            operands.push_back(link->m_right);
+    return {operands.rbegin(), operands.rend()};
+}
+
+// The conjuncts of a condition as written: the operands of its top and (none
+// for an empty one), or the condition itself; none for a missing one.
+std::vector<const pddl::Formula*> conjuncts_of(const pddl::Formula* f)
+{
+    if (!f)
+        return {};
+    return f->m_type == pddl::OP_AND ? chain_operands(f, pddl::OP_AND) : std::vector{f};
+}
+
+// The action's parameters bound to a step's objects; the first parameter of a name wins.
+using Binding = std::vector<std::pair<std::string, std::string>>;
+
+// A parsed condition as PDDL, with the bound parameters replaced by their
+// objects where no quantifier of the same variable hides them.
+class ConditionPrinter {
+public:
+    explicit ConditionPrinter(const Binding& binding) : m_binding(binding) {}
+
+    std::string text(const pddl::Formula* f)
+    {
+        std::string out;
+        print(f, out);
+        return out;
+    }
+
+private:
+    void print(const pddl::Formula* f, std::string& out)
+    {
+        using namespace pddl;
+        if (!f) {
+            out += "(and)";
+            return;
+        }
+        switch (f->m_type) {
+        case OP_ATOM: {
+            out += f->m_negated ? "(not (" : "(";
+            out += is_equality(f) ? "=" : *f->m_pred;
+            for (const Term& arg : f->m_args) {
+                out += ' ';
+                out += arg.m_is_const ? arg.m_name : object(arg.m_name);
+            }
+            out += f->m_negated ? "))" : ")";
+            return;
+        }
+        case OP_NOT:
+            out += "(not ";
+            print(f->m_left, out);
+            out += ')';
+            return;
+        case OP_OR:
+            // (imply A B) is read as an or of (not A) and B, its left operand
+            // a negation where an or-chain has its next link.
+            if (f->m_left && f->m_left->m_type == OP_NOT && f->m_right) {
+                out += "(imply ";
+                print(f->m_left->m_left, out);
+                out += ' ';
+                print(f->m_right, out);
+                out += ')';
+                return;
+            }
+            [[fallthrough]];
+        case OP_AND:
+            list(f->m_type == OP_AND ? "and" : "or", chain_operands(f, f->m_type), out);
+            return;
+        case OP_ONEOF:
+            list("oneof", chain_operands(f->m_left, OP_OR), out);
+            return;
+        case OP_WHEN:
+            list("when", {f->m_left, f->m_right}, out);
+            return;
+        case OP_FORALL:
+        case OP_EXIST: {
+            out += f->m_type == OP_FORALL ? "(forall (" : "(exists (";
+            variables(f->m_vars, out);
+            out += ") ";
+            const std::size_t scope = m_hidden.size();
+            for (const Term& var : f->m_vars)
+                m_hidden.push_back(var.m_name);
+            print(f->m_left, out);
+            m_hidden.resize(scope);
+            out += ')';
+            return;
+        }
+        }
+    }
+
+    void list(const char* keyword, const std::vector<const pddl::Formula*>& operands, std::string& out)
+    {
+        out += '(';
+        out += keyword;
+        for (const pddl::Formula* operand : operands) {
+            out += ' ';
+            print(operand, out);
+        }
+        out += ')';
+    }
+
+    // "?x ?y - room ?z": variables of the same written types share one "- type".
+    static void variables(const pddl::TermList& vars, std::string& out)
+    {
+        for (auto var = vars.begin(); var != vars.end(); ++var) {
+            if (var != vars.begin())
+                out += ' ';
+            out += var->m_name;
+            const auto next = std::next(var);
+            const std::list<std::string>& types = var->m_written_types;
+            if (types.empty() || (next != vars.end() && next->m_written_types == types))
+                continue;
+            if (types.size() == 1) {
+                out += " - " + types.front();
+                continue;
+            }
+            out += " - (either";
+            for (const std::string& type : types)
+                out += ' ' + type;
+            out += ')';
+        }
+    }
+
+    std::string object(const std::string& variable) const
+    {
+        if (std::find(m_hidden.begin(), m_hidden.end(), variable) != m_hidden.end())
+            return variable;
+        for (const auto& [parameter, value] : m_binding)
+            if (parameter == variable)
+                return value;
+        return variable;
+    }
+
+    const Binding& m_binding;
+    std::vector<std::string> m_hidden;  // the variables of the quantifiers around the node
+};
+
+// A failing condition as the file writes it, with the atoms it depends on.
+struct WrittenCondition {
+    std::string text;
+    std::vector<std::string> atoms;
+};
+
+// The domain and problem parsed once more, since grounding rewrites the
+// formulas it reads: the preconditions and the goal as written, evaluated
+// conjunct by conjunct in a complete state as the grounder reads them
+// (negations moved in, quantifiers expanded over the objects, then the
+// parameters bound) under the standard reading.
+class WrittenConditions {
+public:
+    // False when the text cannot be read.
+    bool read(const std::string& text)
+    {
+        if (!parse(text, m_reader))
+            return false;
+        for (const pddl::Term& object : m_reader.m_objects)
+            m_objects.push_back(&object);
+        for (const pddl::Term& constant : m_reader.m_domain.m_constants)
+            m_objects.push_back(&constant);
+        m_types.emplace(m_reader.m_domain);
+        return true;
+    }
+
+    // The first conjunct of the step's precondition that fails in state.
+    bool failing_precondition(const PlanAction& step, const State& state, WrittenCondition& failing)
+    {
+        for (const pddl::Structure& schema : m_reader.m_domain.m_action_defs) {
+            if (schema.m_name != step.words[0] || schema.m_params.size() + 1 != step.words.size())
+                continue;
+            Binding binding;
+            std::size_t k = 1;
+            for (const pddl::Term& parameter : schema.m_params)
+                binding.emplace_back(parameter.m_name, step.words[k++]);
+            return first_failing(conjuncts_of(schema.m_precondition), binding, state, failing);
+        }
+        return false;
+    }
+
+    // The first conjunct of the goal that fails in state.
+    bool failing_goal(const State& state, WrittenCondition& failing)
+    {
+        return first_failing(conjuncts_of(m_reader.m_goal_formula), {}, state, failing);
+    }
+
+private:
+    bool first_failing(const std::vector<const pddl::Formula*>& conjuncts, const Binding& binding, const State& state,
+                       WrittenCondition& failing)
+    {
+        std::unordered_map<std::string, int> values;
+        for (const std::string& atom : state)
+            values[atom] = 1;
+        for (const pddl::Formula* conjunct : conjuncts) {
+            pddl::FormulaPool pool;
+            pddl::Formula* ground = pddl::copy_formula(conjunct, pool);
+            pddl::negation_movein(ground);
+            pddl::QuantifierExpansion(m_objects, *m_types, pool).formula_flattening(ground);
+            pddl::walk(ground, [&](pddl::Formula* n) {
+                if (n->m_type == pddl::OP_ATOM)
+                    for (pddl::Term& arg : n->m_args)
+                        if (!arg.m_is_const)
+                            for (const auto& [parameter, value] : binding)
+                                if (parameter == arg.m_name) {
+                                    arg.m_value = value;
+                                    break;
+                                }
+                return pddl::Step::DESCEND;
+            });
+            if (value(ground, values) == 1)
+                continue;
+            failing.text = ConditionPrinter(binding).text(conjunct);
+            failing.atoms.clear();
+            atoms_of(ground, failing.atoms);
+            return true;
+        }
+        return false;
+    }
+
+    pddl::Reader m_reader;
+    std::vector<const pddl::Term*> m_objects;  // the problem's objects, then the domain's constants
+    std::optional<pddl::TypeHierarchy> m_types;
+};
+
 }  // namespace
 
 std::string explain_failure(const PlanningInput& input, const std::vector<PlanAction>& plan)
@@ -382,14 +634,9 @@ std::string explain_failure(const PlanningInput& input, const std::vector<PlanAc
     if (input.has_derived() || input.has_nondeterministic() || !small_enough(input.declarations()))
         return "";
     pddl::Reader reader;
-    std::ostringstream messages;
-    std::string text = input.text();
-    std::FILE* in = fmemopen(text.data(), text.size(), "r");
-    if (!in)
+    if (!parse(input.text(), reader))
         return "";
-    reader.m_standard_reading = true;
-    reader.read(in, messages);
-    std::fclose(in);
+    std::ostringstream messages;
     pddl::Grounder grounder(reader, messages, pddl::Reading::STANDARD);
     const pddl::GroundProblem problem = grounder.grounding();
     const AtomForms forms(input.declarations());
@@ -400,9 +647,21 @@ std::string explain_failure(const PlanningInput& input, const std::vector<PlanAc
                                          " tried shows the failure.\n"
                                    : "";
 
+    // The condition as written: the first conjunct that fails in the failing
+    // state (the ground literal or conjunct that decided the failure when
+    // none is found).
+    WrittenConditions written;
+    WrittenCondition condition{failure.condition, failure.atoms};
+    if (written.read(input.text())) {
+        if (failure.step > plan.size())
+            written.failing_goal(failure.state, condition);
+        else
+            written.failing_precondition(plan[failure.step - 1], failure.state, condition);
+    }
+
     // The atoms the failing condition depends on: its own, and back through
     // the steps before it, the conditions of the effects that change them.
-    std::set<std::string> relevant(failure.atoms.begin(), failure.atoms.end());
+    std::set<std::string> relevant(condition.atoms.begin(), condition.atoms.end());
     for (std::size_t k = std::min(failure.step, plan.size() + 1) - 1; k-- > 0;) {
         const auto laws = explainer.laws().find(plan[k].form);
         if (laws == explainer.laws().end())
@@ -424,8 +683,8 @@ std::string explain_failure(const PlanningInput& input, const std::vector<PlanAc
             (failure.initial.contains(atom) ? holding : not_holding).push_back(forms.form(atom));
     const std::string from = from_text(holding, not_holding);
     if (failure.step > plan.size())
-        return "Why: the goal " + failure.condition + " does not hold after the last step" + from + ".\n";
-    return "Why: the precondition " + failure.condition + " of step " + std::to_string(failure.step) + ", " +
+        return "Why: the goal " + condition.text + " does not hold after the last step" + from + ".\n";
+    return "Why: the precondition " + condition.text + " of step " + std::to_string(failure.step) + ", " +
            plan[failure.step - 1].form + ", does not hold" + from + ".\n";
 }
 

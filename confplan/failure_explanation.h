@@ -3,10 +3,12 @@
 // problem allows, found by a search over its initial formula, each state
 // complete (atoms the initial state does not mention are false), each action
 // deterministic. The earliest failure over the states tried is told: the
-// step, the action, the precondition literal or goal condition that fails,
-// and the initial state it fails from, as the atoms true in it that the
-// failing condition depends on (through the conditions of the effects that
-// change them), among those the initial state leaves open.
+// step, the action, the condition that fails as the file writes it (the
+// first conjunct of the precondition or of the goal that fails, the action's
+// parameters replaced by the step's objects), and the initial state it fails
+// from, as the atoms true in it that the failing condition depends on
+// (through the conditions of the effects that change them), among those the
+// initial state leaves open.
 //
 // The search tries at most MAX_INITIAL_STATES initial states; beyond them,
 // for a domain with derived predicates, or when the full grounding would
