@@ -25,6 +25,34 @@ bool contains(const StringList& whole, const StringList& part)
     return std::includes(whole.begin(), whole.end(), part.begin(), part.end());
 }
 
+// The DNF without the terms that hold another term: they add no state, and
+// leaving them would multiply the terms out, a product per negated condition.
+StringList2 without_subsumed(StringList2 dnf)
+{
+    if (dnf.size() < 2)
+        return dnf;
+    std::vector<const StringList*> by_size;
+    for (const StringList& term : dnf)
+        by_size.push_back(&term);
+    std::stable_sort(by_size.begin(), by_size.end(),
+                     [](const StringList* a, const StringList* b) { return a->size() < b->size(); });
+    StringList2 kept;
+    std::vector<const StringList*> smaller;
+    for (const StringList* term : by_size) {
+        bool subsumed = false;
+        for (const StringList* other : smaller)
+            if (contains(*term, *other)) {
+                subsumed = true;
+                break;
+            }
+        if (!subsumed) {
+            smaller.push_back(term);
+            kept.insert(*term);
+        }
+    }
+    return kept;
+}
+
 // The terms of condition and the negation of each of negated, in DNF.
 StringList2 condition_without(const StringList& condition, const std::vector<const StringList*>& negated)
 {
@@ -41,7 +69,7 @@ StringList2 condition_without(const StringList& condition, const std::vector<con
                 product.insert(std::move(extended));
             }
         }
-        dnf = std::move(product);
+        dnf = without_subsumed(std::move(product));
     }
     return dnf;
 }
