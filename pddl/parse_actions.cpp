@@ -395,6 +395,24 @@ Structure* derived_def(TermList* params, ParsedLiteral* head, Formula* body)
     return s;
 }
 
+Structure* derived_rule(std::string* pred, TermList* head, Formula* body)
+{
+    Atom* atom = new Atom;
+    atom->m_pred = g_parse->target->intern(take(pred));
+    TermList params;
+    for (Term& t : *head) {
+        // A head argument as an atom's argument: name and value, no types.
+        Term& arg = atom->m_params.emplace_back();
+        arg.m_name = t.m_name;
+        arg.m_value = t.m_name;
+        arg.m_is_const = t.m_name.front() != '?';
+        if (!arg.m_is_const)
+            params.push_back(std::move(t));
+    }
+    delete head;
+    return derived_def(new TermList(std::move(params)), make_literal(atom, false), body);
+}
+
 // ---- Domain assembly
 
 void domain_requirements(Requirements* requirements)

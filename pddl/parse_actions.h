@@ -97,6 +97,11 @@ Requirements* merge_requirements(Requirements* into, Requirements* more);
 Structure* action_body(Formula* precondition, Formula* effect);
 Structure* action_def(std::string* name, TermList* params, Structure* body);
 Structure* derived_def(TermList* params, ParsedLiteral* head, Formula* body);
+// A rule whose head atom lists its parameters: the head's variables, typed as
+// in a parameter list, become the parameters, and the head atom names its
+// arguments as an atom does (variables and constants); the same record as the
+// older form "(:derived VARIABLES HEAD BODY)" gives.
+Structure* derived_rule(std::string* pred, TermList* head, Formula* body);
 
 // Domain assembly: a later section replaces an earlier one of its kind;
 // actions and derived rules accumulate.

@@ -59,7 +59,7 @@ using namespace pddl;
 %token TOK_NUMBER
 
 %type <t_str> predicate
-%type <t_terms> typed_names typed_vars terms objects_def constants_def
+%type <t_terms> typed_names typed_vars derived_vars head_params terms objects_def constants_def
 %type <t_types> type type_names type_decls
 %type <t_atoms> skeletons
 %type <t_atom> atom skeleton
@@ -264,8 +264,30 @@ p_effect_list
     | p_effect_list cond_item  { $$ = chain(OP_AND, $1, $2); }
     ;
 
+/* Two forms of a rule. The project's older one: typed variables, then the head
+   literal, then the body. The standard one: the head atom holds the typed
+   variables, "(:derived (clear ?x - block) BODY)". A rule whose head comes
+   first is read in the standard form, with the head's variables as the
+   parameters; one without variables ("(:derived (q) BODY)") reads the same in
+   both. A negated head and constants in the head belong to the older form. */
 derived_def
-    : TOK_LP TOK_DERIVED typed_vars literal formula TOK_RP  { $$ = derived_def($3, $4, $5); }
+    : TOK_LP TOK_DERIVED derived_vars literal formula TOK_RP  { $$ = derived_def($3, $4, $5); }
+    | TOK_LP TOK_DERIVED TOK_LP TOK_NOT atom TOK_RP formula TOK_RP
+        { $$ = derived_def(empty_terms(), make_literal($5, true), $7); }
+    | TOK_LP TOK_DERIVED TOK_LP predicate head_params TOK_RP formula TOK_RP
+        { $$ = derived_rule($4, $5, $7); }
+    ;
+
+derived_vars
+    : TOK_VARIABLE TOK_MINUS type typed_vars  { $$ = typed_variable($1, $3, $4); }
+    | TOK_VARIABLE typed_vars                 { $$ = untyped_variable($1, $2); }
+    ;
+
+head_params
+    : %empty                                   { $$ = empty_terms(); }
+    | TOK_VARIABLE TOK_MINUS type head_params  { $$ = typed_variable($1, $3, $4); }
+    | TOK_VARIABLE head_params                 { $$ = untyped_variable($1, $2); }
+    | TOK_NAME head_params                     { $$ = untyped_name($1, $2); }
     ;
 
 gd

@@ -290,6 +290,38 @@ TEST(Parse, DomainSectionsReplaceButActionsAndRulesAccumulate)
     EXPECT_EQ(tree(d2.m_effect), "or(or(_,p),s)");
 }
 
+TEST(Parse, ARuleWhoseHeadListsItsVariablesIsTheRecordOfTheOlderForm)
+{
+    // Parameters (names, types as rewritten and as written, the untyped mark),
+    // head and body alike, one rule of each form side by side.
+    auto record = [](const Structure& s) {
+        std::string out;
+        for (const Term& p : s.m_params) {
+            out += p.m_name + (p.m_is_const ? "!" : "");
+            for (const std::string& t : type_names(p))
+                out += ":" + t;
+            for (const std::string& t : written(p))
+                out += "/" + t;
+            out += " ";
+        }
+        return out + tree(s.m_precondition) + " " + tree(s.m_effect);
+    };
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"(:derived (r ?x - car ?y) (q ?x))", "(:derived ?x - car ?y (r ?x ?y) (q ?x))"},
+        {"(:derived (r ?x ?y - t) (q ?x))", "(:derived ?x ?y - t (r ?x ?y) (q ?x))"},
+        {"(:derived (r ?x) (q ?x))", "(:derived ?x (r ?x) (q ?x))"},
+        {"(:derived (r ?x - (either car truck)) (q ?x))", "(:derived ?x - (either car truck) (r ?x) (q ?x))"},
+        {"(:derived (r ?x - vehicle c ?y) (q ?x))", "(:derived ?x - vehicle ?y (r ?x c ?y) (q ?x))"},
+        {"(:derived (r) (q c))", "(:derived (r) (q c))"},
+    };
+    for (const auto& [head_first, older] : cases) {
+        auto a = parse_text(pddl_file(TYPES + head_first));
+        auto b = parse_text(pddl_file(TYPES + older));
+        EXPECT_EQ(record(a->m_domain.m_derived_defs.front()), record(b->m_domain.m_derived_defs.front()))
+            << head_first;
+    }
+}
+
 TEST(Parse, CommentsAndLineEnds)
 {
     // A final comment without a line end is still a comment.
@@ -325,6 +357,7 @@ TEST(ParseDeathTest, ErrorsEndTheRunWithTheOffendingToken)
         {pddl_file("(:predicates)"), "syntax error at symbol \"\\)\""},
         {pddl_file("(:types a - (either b c))"), "syntax error at symbol \"\\(\""},
         {pddl_file("(:derived (?x) (p ?x) (q ?x))"), "syntax error at symbol \"\\?x\""},
+        {pddl_file("(:derived (p c - t) (q))"), "syntax error at symbol \"-\""},
         {pddl_file("(:action a :effect (p) :precondition (q))"), "syntax error at symbol \":precondition\""},
         {pddl_file("(:action a :effect (when (p) (and)))"), "syntax error at symbol \"\\)\""},
         {pddl_file("", "(:init (and (p 1))) (:goal (and))"), "syntax error at symbol \"1\""},
