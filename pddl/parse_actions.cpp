@@ -413,6 +413,11 @@ Structure* derived_rule(std::string* pred, TermList* head, Formula* body)
     return derived_def(new TermList(std::move(params)), make_literal(atom, false), body);
 }
 
+Structure* negated_head_rule(Atom* head, Formula* body)
+{
+    return derived_def(empty_terms(), make_literal(head, true), body);
+}
+
 // ---- Domain assembly
 
 void domain_requirements(Requirements* requirements)

@@ -102,6 +102,8 @@ Structure* derived_def(TermList* params, ParsedLiteral* head, Formula* body);
 // arguments as an atom does (variables and constants); the same record as the
 // older form "(:derived VARIABLES HEAD BODY)" gives.
 Structure* derived_rule(std::string* pred, TermList* head, Formula* body);
+// A rule of the older form without variables whose head is a negated atom.
+Structure* negated_head_rule(Atom* head, Formula* body);
 
 // Domain assembly: a later section replaces an earlier one of its kind;
 // actions and derived rules accumulate.

@@ -273,7 +273,7 @@ p_effect_list
 derived_def
     : TOK_LP TOK_DERIVED derived_vars literal formula TOK_RP  { $$ = derived_def($3, $4, $5); }
     | TOK_LP TOK_DERIVED TOK_LP TOK_NOT atom TOK_RP formula TOK_RP
-        { $$ = derived_def(empty_terms(), make_literal($5, true), $7); }
+        { $$ = negated_head_rule($5, $7); }
     | TOK_LP TOK_DERIVED TOK_LP predicate head_params TOK_RP formula TOK_RP
         { $$ = derived_rule($4, $5, $7); }
     ;
