@@ -182,6 +182,8 @@ void SemanticCheck::declare_domain_section(std::size_t section)
         }
     } else if (head == ":action") {
         declare_action(section);
+    } else if (head == ":derived") {
+        declare_derived(section);
     } else if (std::find(DOMAIN_SECTIONS.begin(), DOMAIN_SECTIONS.end(), head) == DOMAIN_SECTIONS.end()) {
         unknown_keyword(section + 1, "domain section", DOMAIN_SECTIONS);
     }
@@ -294,9 +296,11 @@ void SemanticCheck::check_uses()
         if (head != ":init" && head != ":goal")
             continue;
         Scope scope;
+        m_role = head == ":init" ? Role::INIT : Role::CONDITION;
         for (std::size_t item : m_text.items(section))
             if (item != section + 1)
                 check_formula(item, scope, Place::PROBLEM, 0);
+        m_role = Role::CONDITION;
     }
 }
 
@@ -309,21 +313,108 @@ void SemanticCheck::check_action_body(std::size_t action)
     for (std::size_t k = 2; k + 1 < items.size(); ++k)
         if (m_text.is(items[k], ":parameters") && m_text.is_open(items[k + 1]))
             scope = read_typed_list(m_text, m_text.items(items[k + 1]), 0);
-    for (std::size_t k = 2; k + 1 < items.size(); ++k)
-        if (m_text.is(items[k], ":precondition") || m_text.is(items[k], ":effect"))
+    for (std::size_t k = 2; k + 1 < items.size(); ++k) {
+        if (m_text.is(items[k], ":precondition") || m_text.is(items[k], ":effect")) {
+            m_role = m_text.is(items[k], ":effect") ? Role::EFFECT : Role::CONDITION;
             check_formula(items[k + 1], scope, Place::DOMAIN, 0);
+        }
+    }
+    m_role = Role::CONDITION;
+}
+
+bool SemanticCheck::rule_parts(std::size_t derived, RuleParts& parts) const
+{
+    const std::vector<std::size_t> items = m_text.items(derived);
+    // The older form's typed variables stand before the head literal: the
+    // head is the first list that is no type after "-".
+    std::size_t k = 1;
+    while (k < items.size() && (!m_text.is_open(items[k]) || m_text.is(items[k - 1], "-")))
+        ++k;
+    if (k + 1 >= items.size())
+        return false;
+    std::size_t head = items[k];
+    const bool negated = m_text.head(head) == "not";
+    if (negated) {
+        const std::vector<std::size_t> inner = m_text.items(head);
+        if (inner.size() != 2 || !m_text.is_open(inner[1]))
+            return false;
+        head = inner[1];
+    }
+    const std::string& predicate = m_text.head(head);
+    if ((predicate.empty() && !m_text.is(head + 1, "=")) || predicate == "forall" || predicate == "exists" ||
+        std::find(CONNECTIVES.begin(), CONNECTIVES.end(), predicate) != CONNECTIVES.end())
+        return false;  // no atom: the parser names what stands here
+    parts.head = head;
+    parts.typed_head = k == 1 && !negated;
+    parts.body = k + 1;
+    if (!parts.typed_head) {
+        parts.scope = read_typed_list(m_text, std::vector<std::size_t>(items.begin(), items.begin() + k), 1);
+        return true;
+    }
+    for (TypedName& n : read_typed_list(m_text, m_text.items(head), 1))
+        if (n.name[0] == '?')
+            parts.scope.push_back(std::move(n));
+    return true;
+}
+
+void SemanticCheck::declare_derived(std::size_t derived)
+{
+    RuleParts parts;
+    if (rule_parts(derived, parts))
+        m_derived.try_emplace(m_text[parts.head + 1].text, parts.head + 1);
 }
 
 void SemanticCheck::check_derived(std::size_t derived)
 {
-    const std::vector<std::size_t> items = m_text.items(derived);
-    if (items.size() < 3 || !m_text.is_open(items[1]))
+    RuleParts parts;
+    if (!rule_parts(derived, parts))
         return;
-    Scope scope = read_typed_list(m_text, m_text.items(items[1]), 1);
-    check_duplicate_parameters(scope, "variable");
-    check_atom(items[1], scope, Place::DOMAIN);
-    for (std::size_t k = 2; k < items.size(); ++k)
-        check_formula(items[k], scope, Place::DOMAIN, 0);
+    check_duplicate_parameters(parts.scope, "variable");
+    check_head(parts);
+    const std::vector<std::size_t> items = m_text.items(derived);
+    m_free_variables = true;
+    for (std::size_t k = parts.body; k < items.size(); ++k)
+        check_formula(items[k], parts.scope, Place::DOMAIN, 0);
+    m_free_variables = false;
+}
+
+void SemanticCheck::check_head(const RuleParts& parts)
+{
+    const std::size_t name = parts.head + 1;
+    if (m_text.is(name, "=")) {
+        error(name, "a rule cannot derive =");
+        return;
+    }
+    if (!parts.typed_head) {
+        check_atom(parts.head, parts.scope, Place::DOMAIN);
+        return;
+    }
+    // The head's arguments are the names of its typed list, variables and constants.
+    const Declarations::Predicate* predicate = declared_predicate(name);
+    if (!predicate)
+        return;
+    const std::vector<TypedName> arguments = read_typed_list(m_text, m_text.items(parts.head), 1);
+    if (arguments.size() != predicate->parameters.size()) {
+        error(name, "predicate " + m_text[name].text + " takes " + arguments_text(predicate->parameters.size()) +
+                        ", not " + std::to_string(arguments.size()));
+        return;
+    }
+    for (std::size_t k = 0; k < arguments.size(); ++k)
+        check_argument(arguments[k].token, k + 1, m_text[name].text, predicate->parameters[k], parts.scope,
+                       Place::DOMAIN);
+}
+
+const Declarations::Predicate* SemanticCheck::declared_predicate(std::size_t name)
+{
+    const std::string& text = m_text[name].text;
+    const auto predicate = m_names.m_predicates.find(text);
+    if (predicate != m_names.m_predicates.end())
+        return &predicate->second;
+    if (first_undefined("predicate", text)) {
+        const std::string likely = closest_word(text, keys_of(m_names.m_predicates));
+        error(name, "undefined predicate " + text + (likely.empty() ? "" : " (did you mean " + likely + "?)"));
+    }
+    return nullptr;
 }
 
 void SemanticCheck::check_formula(std::size_t i, Scope& scope, Place place, int depth)
@@ -343,8 +434,14 @@ void SemanticCheck::check_formula(std::size_t i, Scope& scope, Place place, int 
             check_formula(items[k], scope, place, depth + 1);
         scope.resize(outer);
     } else if (std::find(CONNECTIVES.begin(), CONNECTIVES.end(), head) != CONNECTIVES.end()) {
-        for (std::size_t k = head == "preference" ? 2 : 1; k < items.size(); ++k)
+        // A when's condition is a condition, also within an effect.
+        const Role role = m_role;
+        for (std::size_t k = head == "preference" ? 2 : 1; k < items.size(); ++k) {
+            if (head == "when" && role == Role::EFFECT)
+                m_role = k == 1 ? Role::CONDITION : Role::EFFECT;
             check_formula(items[k], scope, place, depth + 1);
+        }
+        m_role = role;
     } else if (!head.empty() || m_text.is(i + 1, "=")) {
         check_atom(i, scope, place);
     }
@@ -364,15 +461,15 @@ void SemanticCheck::check_atom(std::size_t i, const Scope& scope, Place place)
             error(items[0], "= takes 2 arguments, not " + std::to_string(given));
         return;
     }
-    const auto predicate = m_names.m_predicates.find(name);
-    if (predicate == m_names.m_predicates.end()) {
-        if (!first_undefined("predicate", name))
-            return;
-        const std::string likely = closest_word(name, keys_of(m_names.m_predicates));
-        error(items[0], "undefined predicate " + name + (likely.empty() ? "" : " (did you mean " + likely + "?)"));
+    const Declarations::Predicate* predicate = declared_predicate(items[0]);
+    if (!predicate)
         return;
-    }
-    const std::vector<TypedName>& parameters = predicate->second.parameters;
+    if (m_role != Role::CONDITION)
+        if (const auto derived = m_derived.find(name); derived != m_derived.end())
+            error(items[0], "derived predicate " + name + " cannot be " +
+                                (m_role == Role::EFFECT ? "changed by an effect" : "stated in :init") +
+                                " (it is derived at " + m_text.where_column(derived->second) + ")");
+    const std::vector<TypedName>& parameters = predicate->parameters;
     if (given != parameters.size()) {
         error(items[0], "predicate " + name + " takes " + arguments_text(parameters.size()) + ", not " +
                             std::to_string(given));
@@ -392,7 +489,8 @@ void SemanticCheck::check_argument(std::size_t arg, std::size_t position, const 
     if (name[0] == '?') {
         const TypedName* variable = find_variable(scope, name);
         if (!variable) {
-            error(arg, "undeclared variable " + name);
+            if (!m_free_variables)
+                error(arg, "undeclared variable " + name);
             return;
         }
         types = &variable->types;

@@ -5,6 +5,11 @@
 // keyword is one PDDL knows (a misspelling is named with its likely meaning),
 // the problem's (:domain ...) names the domain (a warning otherwise), and the
 // initial state admits at least one state (pddl/initial_state_check.h).
+// Derived rules in either form (typed variables, head literal, body; or the
+// head atom with its typed variables, then the body) are checked as PDDL
+// reads them: the head's predicate is declared and takes the head's
+// arguments, the body's variables outside the head are existential, and a
+// derived predicate is stated neither by an effect nor by :init.
 //
 // Messages name the user's file, line and column and the names as written
 // (lower-cased), never ground names. Structure the grammar would refuse
@@ -50,7 +55,19 @@ public:
 
 private:
     enum class Place { DOMAIN, PROBLEM };
+    // What a formula is checked as: a condition (a precondition, a rule's
+    // body, the goal, a when's condition), an effect, or the initial state.
+    enum class Role { CONDITION, EFFECT, INIT };
     using Scope = std::vector<TypedName>;
+    // The parts of a derived rule: the head atom's OPEN token, whether the
+    // head atom itself lists the typed variables, the scope of the head, and
+    // the index of the body among the rule's items.
+    struct RuleParts {
+        std::size_t head = 0;
+        bool typed_head = false;
+        Scope scope;
+        std::size_t body = 0;
+    };
 
     void error(std::size_t token, std::string message);
     void warning(std::size_t token, std::string message);
@@ -63,7 +80,14 @@ private:
     void check_duplicate_parameters(const Scope& scope, const char* kind);
     void check_uses();
     void check_action_body(std::size_t action);
+    // False when the rule is too malformed to take apart (the parser's to report).
+    bool rule_parts(std::size_t derived, RuleParts& parts) const;
+    void declare_derived(std::size_t derived);
     void check_derived(std::size_t derived);
+    void check_head(const RuleParts& parts);
+    // The declaration of the predicate named at token name; null, with the
+    // error the first time, when it is undeclared.
+    const Declarations::Predicate* declared_predicate(std::size_t name);
     void check_formula(std::size_t i, Scope& scope, Place place, int depth);
     void check_atom(std::size_t i, const Scope& scope, Place place);
     void check_argument(std::size_t arg, std::size_t position, const std::string& predicate,
@@ -80,6 +104,10 @@ private:
     std::size_t m_errors = 0;
     std::vector<std::size_t> m_repeated;
     std::set<std::string> m_undefined;  // "type NAME", ... already reported
+    std::map<std::string, std::size_t> m_derived;  // derived predicate -> its first rule's head
+    Role m_role = Role::CONDITION;
+    // Within a rule's body: a variable that nothing declares is existential.
+    bool m_free_variables = false;
 };
 
 }  // namespace pddl

@@ -104,6 +104,37 @@ TEST(SemanticCheck, UntypedDomainsAreNotTypeChecked)
     EXPECT_EQ(lines, std::vector<std::string>{"p.pddl:1:30: warning: the problem names domain e, but the domain is d"});
 }
 
+TEST(SemanticCheck, DerivedRulesInBothFormsAsPddlReadsThem)
+{
+    struct Case {
+        std::string rule, effect, init;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"(:derived (full ?b - box) (exists (?i - item) (in ?i ?b)))", "(held)", "", {}},
+        {"(:derived ?b - box (full ?b) (in lid ?b))", "(held)", "", {}},
+        {"(:derived (full ?b) (in ?i ?b))", "(held)", "", {}},
+        {"(:derived (full ?b ?i - box) (held))", "(held)", "",
+         {"d.pddl:2:14: error: predicate full takes 1 argument, not 2"}},
+        {"(:derived (full ?i - item) (held))", "(held)", "",
+         {"d.pddl:2:19: error: the first argument of full is ?i, an item, where a box belongs"}},
+        {"(:derived ?b - box (fll ?b) (held))", "(held)", "",
+         {"d.pddl:2:23: error: undefined predicate fll (did you mean full?)"}},
+        {"(:derived ?b - box (full ?c) (held))", "(held)", "", {"d.pddl:2:28: error: undeclared variable ?c"}},
+        {"(:derived (full ?b - box) (held))", "(and (held) (when (full ?b) (not (full ?b))))", "(full b1)",
+         {"d.pddl:3:105: error: derived predicate full cannot be changed by an effect (it is derived at d.pddl:2:14)",
+          "p.pddl:3:9: error: derived predicate full cannot be stated in :init (it is derived at d.pddl:2:14)"}},
+    };
+    for (const Case& c : cases) {
+        const std::string domain =
+            "(define (domain d) (:types item box) (:constants lid - item)"
+            " (:predicates (in ?i - item ?b - box) (full ?b - box) (held))\n"
+            "  " + c.rule + "\n"
+            "  (:action put :parameters (?b - box) :precondition (full ?b) :effect " + c.effect + "))\n";
+        EXPECT_EQ(check(domain, problem_with("b1 - box", c.init, "(full b1)")), c.expected) << c.rule;
+    }
+}
+
 TEST(InitialStateCheck, NamesTheStatementsThatConflictAndOnlyThose)
 {
     struct Case {

@@ -1,0 +1,5 @@
+(define (problem one)
+  (:domain blocks)
+  (:objects a b)
+  (:init (and (on a b) (ontable b)))
+  (:goal (ontable a)))
