@@ -1,6 +1,6 @@
 // Entry of pddl2al: the semantic check of the input file, the file as
-// standard input, the parse, then the translation, written only when all of
-// it succeeded.
+// standard input, the parse, the derived predicates compiled away, then the
+// translation, written only when all of it succeeded.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -8,7 +8,9 @@
 
 #include "common/exit_status.h"
 #include "common/options.h"
+#include "pddl2al/failure.h"
 #include "pddl2al/plan_to_pddl.h"
+#include "pddl/derived_predicates.h"
 #include "pddl/nondeterministic_effect.h"
 #include "pddl/pddl_text.h"
 #include "pddl/reader.h"
@@ -167,6 +169,12 @@ int main(int argc, char* argv[])
             std::cerr << "Note: the domain declares types without :typing; it is read typed." << std::endl;
     }
     pddl::drop_repeated_alternatives(reader.m_init_formula);
+    // Derived atoms hold as PDDL reads them, where their rules derive them:
+    // each one of a condition becomes its rules' definition. Rules that
+    // define their predicates recursively have no such definition.
+    std::string reason;
+    if (!pddl::compile_derived_predicates(reader, reason))
+        al::fail("Not supported: " + reason + ".");
     const std::string text =
         al::Translator(reader, settings.full_grounding, settings.verbose ? &std::cerr : nullptr,
                        settings.merge_complements).translate();

@@ -1,8 +1,8 @@
 ; Laws: a disjunctive precondition (two executable laws), a forall effect,
 ; a conditional effect with a two-way condition and a one-way effect (two
 ; laws), equality that filters bindings, an effect with a literal and its
-; complement (the add wins), a derived rule (static laws), and names that need
-; mapping: "-" in names and a keyword.
+; complement (the add wins), a derived rule that no condition names (it
+; leaves no law), and names that need mapping: "-" in names and a keyword.
 (define (domain rooms)
   (:requirements :adl :derived-predicates)
   (:constants first-room)
