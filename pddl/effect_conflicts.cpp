@@ -76,7 +76,7 @@ StringList2 condition_without(const StringList& condition, const std::vector<con
 
 }  // namespace
 
-void let_adds_win(common::PropositionList& laws)
+void let_adds_win(common::PropositionList& laws, const NeverTogether& never_together)
 {
     // The added atoms with the conditions of their adds; most actions have
     // no delete of an added atom, and for them nothing else is made.
@@ -116,7 +116,10 @@ void let_adds_win(common::PropositionList& laws)
             std::vector<const StringList*> conditions;
             const std::string_view atom = std::string_view(deleted).substr(1);
             for (auto it = adds_of(deleted); it != adds.end() && it->first == atom; ++it)
-                conditions.push_back(it->second);
+                if (!never_together || !never_together(law->precond, *it->second))
+                    conditions.push_back(it->second);
+            if (conditions.empty())
+                continue;
             law->effect.erase(deleted);
             bool beaten = false;
             for (const StringList* c : conditions)

@@ -5,6 +5,8 @@
 // action must never let a delete of an atom fire together with an add of it.
 #pragma once
 
+#include <functional>
+
 #include "common/proposition.h"
 
 namespace pddl {
@@ -17,6 +19,10 @@ namespace pddl {
 // the negation of the condition of each add of its atom, in DNF, without the
 // terms that hold a literal and its complement. A dynamic law that keeps no
 // effect is dropped, except the first one, the action's direct effects.
-void let_adds_win(common::PropositionList& laws);
+// never_together(delete condition, add condition), when given, tells of
+// conditions that hold in no state a plan can reach at once: such an add
+// never meets the delete.
+using NeverTogether = std::function<bool(const common::StringList&, const common::StringList&)>;
+void let_adds_win(common::PropositionList& laws, const NeverTogether& never_together = {});
 
 }  // namespace pddl

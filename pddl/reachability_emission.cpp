@@ -62,6 +62,7 @@ void ReachabilityGrounder::classify()
         if (m_reached[f])
             ++m_summary.m_atoms_reached;
         if (m_in_goal[f]) {
+            m_fluent_facts.emplace(name, f);
             m_problem.m_fluents.insert(std::move(name));
         }
         else if (!m_reached[f]) {
@@ -72,6 +73,7 @@ void ReachabilityGrounder::classify()
             m_folded.emplace(std::move(name), true);
         }
         else {
+            m_fluent_facts.emplace(name, f);
             m_problem.m_fluents.insert(std::move(name));
         }
     }
@@ -100,6 +102,7 @@ void ReachabilityGrounder::emit_laws()
             if (m_reached[binding])
                 emit_binding(schema, binding);
     }
+    settle_conflicts();
 }
 
 bool ReachabilityGrounder::fold(StringList& literals, bool effect) const
@@ -144,7 +147,7 @@ void ReachabilityGrounder::emit_binding(Schema& schema, int binding)
     action.m_schema = s.m_name;
     for (const Term& p : s.m_params)
         action.m_objects.push_back(p.m_value);
-    m_problem.m_propositions.splice(m_problem.m_propositions.end(), laws);
+    m_action_laws.push_back(std::move(laws));
 }
 
 void ReachabilityGrounder::emit_rule(const Structure& s, const std::string& name)
@@ -219,7 +222,6 @@ bool ReachabilityGrounder::dynamic_laws(const Structure& s, const std::string& n
         }
         return Step::SKIP;
     });
-    let_adds_win(laws);
     return changes;
 }
 

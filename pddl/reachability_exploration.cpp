@@ -13,6 +13,10 @@ int ReachabilityGrounder::new_fact(int key, const int* args, int n, bool& fresh)
         m_reached.push_back(0);
         m_deleted.push_back(0);
         m_init_bits.push_back(0);
+        m_init_mentions.push_back(0);
+        m_init_oneof.push_back(-1);
+        m_init_conjunct_mentions.push_back(0);
+        m_init_alternatives.emplace_back();
         m_in_goal.push_back(0);
         m_watchers.emplace_back();
     }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <utility>
 
+#include "pddl/dnf.h"
 #include "pddl/walk.h"
 
 namespace pddl {
@@ -183,6 +184,43 @@ void ReachabilityGrounder::scan_init()
                 m_init_bits[ground_atom(n)] |= INIT_INSIDE;
             return Step::DESCEND;
         });
+    }
+    // What the mutexes read: the atoms that are positive conjuncts of the
+    // alternatives of a top-level one-of, how often the initial formula
+    // mentions each atom, and the statements (or (not a) (not b)).
+    for (std::size_t k = 0; k < conjuncts.size(); ++k) {
+        const Formula* c = conjuncts[k];
+        walk(c, [&](const Formula* n) {
+            if (n->m_type == OP_ATOM && !is_equality(n))
+                ++m_init_mentions[ground_atom(n)];
+            return Step::DESCEND;
+        });
+        if (c->m_type == OP_OR && c->m_right != nullptr && c->m_left != nullptr && c->m_left->m_type == OP_OR &&
+            c->m_left->m_left == nullptr && c->m_left->m_right != nullptr) {
+            const Formula* a = c->m_left->m_right;
+            const Formula* b = c->m_right;
+            if (a->m_type == OP_ATOM && b->m_type == OP_ATOM && a->m_negated && b->m_negated && !is_equality(a) &&
+                !is_equality(b))
+                m_init_exclusive.emplace_back(ground_atom(a), ground_atom(b));
+        }
+        if (c->m_type != OP_ONEOF)
+            continue;
+        int alternative = 0;
+        for (const Formula* alt : oneof_alternatives(c)) {
+            walk(alt, [&](const Formula* n) {
+                if (n->m_type == OP_AND)
+                    return Step::DESCEND;
+                if (n->m_type == OP_ATOM && !n->m_negated && !is_equality(n)) {
+                    const int f = ground_atom(n);
+                    const int k_int = static_cast<int>(k);
+                    m_init_oneof[f] = m_init_oneof[f] == -1 || m_init_oneof[f] == k_int ? k_int : -2;
+                    ++m_init_conjunct_mentions[f];
+                    m_init_alternatives[f].push_back(alternative);
+                }
+                return Step::SKIP;
+            });
+            ++alternative;
+        }
     }
 }
 

@@ -193,6 +193,11 @@ private:
     bool fold(common::StringList& literals, bool effect) const;
     void fold_init();
 
+    // Add/delete conflicts (reachability_mutexes.cpp): the laws of each
+    // action, held back by emit_binding, settled knowing the problem's
+    // mutexes and then emitted.
+    void settle_conflicts();
+
     Reader& m_reader;
     std::ostream& m_messages;
     TypeHierarchy m_types;
@@ -246,6 +251,17 @@ private:
     std::vector<int> m_del_facts;
 
     std::unordered_map<std::string, bool> m_folded;  // constant atom name -> value
+
+    // The laws of each emitted action, until settle_conflicts.
+    std::vector<common::PropositionList> m_action_laws;
+    std::unordered_map<std::string, int> m_fluent_facts;  // fluent name -> atom
+    // How the initial formula mentions each atom, for the mutexes (pddl/mutexes.h).
+    std::vector<int> m_init_mentions;
+    std::vector<int> m_init_oneof;  // the top-level one-of it is a positive conjunct of alternatives of; -1, -2
+    std::vector<int> m_init_conjunct_mentions;
+    std::vector<std::vector<int>> m_init_alternatives;
+    std::vector<std::pair<int, int>> m_init_exclusive;  // statements (or (not a) (not b))
+
     const std::string* m_equal = nullptr;
 };
 
