@@ -168,7 +168,12 @@ class Check:
                               f"{command}: status 11, but the reference has a plan of "
                               f"length {len(plan)} (reference.plan)")
             elif status not in NOT_FAULTS:
-                self.disagree(f"status-{status}", f"{command}: status {status}: {err.strip()[:2000]}")
+                message = err.strip()
+                if not message and "--quiet" in args:
+                    # No message under --quiet is a fault of its own; the log says more.
+                    _, _, log = run_confplan([a for a in args if a != "--quiet"], limit + 60)
+                    message = "(no message under --quiet; without it:) " + log.strip()
+                self.disagree(f"status-{status}", f"{command}: status {status}: {message[:2000]}")
         self.validate(task, plan, domain_path, problem_path)
 
     def validate(self, task, plan, domain_path, problem_path):
