@@ -11,6 +11,7 @@
 
 #include "common/exit_status.h"
 #include "common/options.h"
+#include "pddl/derived_predicates.h"
 #include "pddl/grounding.h"
 #include "common/out_of_memory.h"
 #include "approxplan/planner.h"
@@ -193,6 +194,13 @@ int main(int argc, char* argv[])
 
     std::cout << "Converting pddl to pl\n";
     approx::PrologExport(reader).convert_pddl_to_pl();
+    // The standard reading compiles derived predicates into the conditions
+    // that name them; the export above shows the rules as written.
+    if (std::string reason; options.m_standard_reading && !reader.m_domain.m_derived_defs.empty() &&
+                            !pddl::compile_derived_predicates(reader, reason)) {
+        std::cerr << "ERROR: " << reason << std::endl;
+        return common::EXIT_INPUT_ERROR;
+    }
 
     const pddl::Reading reading = options.m_standard_reading ? pddl::Reading::STANDARD : pddl::Reading::DIALECT;
     const pddl::GroundProblem problem = pddl::Grounder(reader, std::cout, reading).grounding();

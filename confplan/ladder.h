@@ -5,9 +5,10 @@
 //   by parts        dnfplan --by-parts on the translation: each condition
 //                   over the part of the uncertainty it depends on;
 //   belief states   dnfplan executing the translation's belief states;
-//   approxplan -c   approxplan executing the rewritten problem from every
-//                   complete initial state (exact as well, and the only one
-//                   for domains with derived predicates).
+//   approxplan -c   approxplan --standard-reading executing the rewritten
+//                   problem from every complete initial state (exact as well,
+//                   and the only one for domains with non-deterministic
+//                   effects).
 // A checker on the translation is skipped when there is none to read.
 #pragma once
 

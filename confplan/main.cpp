@@ -90,7 +90,6 @@ Status solve(const Options& options, const Programs& programs, const std::string
     portfolio_options.jobs = options.jobs;
     portfolio_options.time_limit = options.time_limit;
     portfolio_options.memory_limit = options.memory_limit;
-    portfolio_options.derived = input.has_derived();
     portfolio_options.nondeterministic = input.has_nondeterministic();
     portfolio_options.reduce = options.reduce;
     portfolio_options.anytime = options.anytime;
@@ -116,10 +115,11 @@ Status run(const Options& options, const Programs& programs, const PlanningInput
     std::ofstream(problem, std::ios::binary) << input.text();
     InputError input_error;
     std::string notices;
-    if (!syntax_check(input, problem, scratch, input_error, notices)) {
-        record.message = input_error.where + ": error: " + input_error.message;
+    if (const Status checked = syntax_check(input, problem, scratch, input_error, notices); checked != SOLVED) {
+        record.message = input_error.where + (checked == UNSUPPORTED ? ": unsupported: " : ": error: ") +
+                         input_error.message;
         std::cerr << record.message << std::endl;
-        return INPUT_ERROR;
+        return checked;
     }
     log.info("read domain " + input.domain_name() + ", problem " + input.problem_name() + ": " +
              std::to_string(input.object_count()) + " objects");

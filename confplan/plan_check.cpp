@@ -121,8 +121,8 @@ Status read_checked_plan(const Options& options, const PlanningInput& input, std
 Status check_plan_file(const Options& options, const Programs& programs, const std::string& scratch,
                        const Log& log, const PlanningInput& input, RunRecord& record, ProcessRunner& runner)
 {
-    // Derived predicates and non-deterministic effects: approxplan -c alone executes them.
-    const bool derived = input.has_derived() || input.has_nondeterministic();
+    // Non-deterministic effects: approxplan -c alone executes them.
+    const bool nondeterministic = input.has_nondeterministic();
     std::vector<PlanAction> steps;
     if (const Status status = read_checked_plan(options, input, steps, record); status != SOLVED)
         return status;
@@ -135,7 +135,7 @@ Status check_plan_file(const Options& options, const Programs& programs, const s
     Translation translation;
     bool timed_out = false;
     const bool translated =
-        !derived && translate(runner, programs, scratch, deadline, options, log, translation, timed_out);
+        !nondeterministic && translate(runner, programs, scratch, deadline, options, log, translation, timed_out);
     if (timed_out || (options.time_limit > 0 && runner.now() >= deadline)) {
         record.message = "the time limit was reached while translating";
         log.error(record.message);

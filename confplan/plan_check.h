@@ -14,9 +14,8 @@
 
 namespace confplan {
 
-// `input`: the problem read; when its domain has derived predicates or
-// non-deterministic effects, only approxplan -c executes the plan (see
-// PortfolioOptions::derived). Returns SOLVED for a valid plan, PLAN_INVALID
+// `input`: the problem read; when its domain has non-deterministic effects,
+// only approxplan -c executes the plan (see PortfolioOptions::nondeterministic). Returns SOLVED for a valid plan, PLAN_INVALID
 // for a failing one (with the reason found by confplan/failure_explanation.h),
 // INPUT_ERROR for a plan file that cannot be read, or the status of what kept
 // the check from a verdict.

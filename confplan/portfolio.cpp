@@ -278,16 +278,15 @@ void Portfolio::search_ended(Run& run)
     Outcome outcome = read_outcome(*run.child, m_options.memory_limit > 0, run.dir + "/plan", message);
     // A complete search of the translation prunes nothing but belief states
     // already seen.
-    if (outcome == Outcome::NO_PLAN && run.method->complete && run.bound == 0 && search_exhausted(*run.child) &&
-        !m_options.derived)
+    if (outcome == Outcome::NO_PLAN && run.method->complete && run.bound == 0 && search_exhausted(*run.child))
         outcome = Outcome::UNSOLVABLE;
     if (outcome == Outcome::UNSOLVABLE)
         message = proof_text(*run.child);
     // An optimal search exhausted below the shortest plan's length proves it shortest.
     if (outcome == Outcome::NO_PLAN && run.optimal && !m_best.empty() && run.bound == m_best.best().plan.size() &&
-        search_exhausted(*run.child) && !m_options.derived)
+        search_exhausted(*run.child))
         proved_shortest(std::string(run.method->name) + " found no plan of fewer actions");
-    run.shortest = outcome == Outcome::PLAN && run.optimal && !m_options.derived &&
+    run.shortest = outcome == Outcome::PLAN && run.optimal &&
                    run.child->exit_code() == common::EXIT_SHORTEST_PLAN;
     // A weighted search below the bound proves nothing; an optimal one may.
     if (outcome == Outcome::NO_PLAN && run.bound > 0 && run.method->takes_optimal && !run.optimal && !m_shortest &&
@@ -430,7 +429,7 @@ bool Portfolio::active(const Run& run) const { return run.stage != Stage::WAITIN
 // and the domain lets dnfplan's execution validate.
 bool Portfolio::translation_usable() const
 {
-    return !m_options.derived && !m_options.nondeterministic && m_translation_state != TranslationState::FAILED;
+    return !m_options.nondeterministic && m_translation_state != TranslationState::FAILED;
 }
 
 std::size_t Portfolio::child_memory() const

@@ -50,11 +50,6 @@ struct PortfolioOptions {
     unsigned jobs = 1;
     double time_limit = 0;         // seconds for the whole run; 0: none
     std::size_t memory_limit = 0;  // MiB for all children together; 0: none
-    // The domain has derived predicates. dnfplan does not close its initial
-    // partial states under the static laws they become, so on such domains
-    // its execution is no validation and its exhausted search no proof:
-    // plans are validated by approxplan -c, and no run ends as unsolvable.
-    bool derived = false;
     // An action has non-deterministic effects, which the translation cannot
     // express: its methods do not run, and approxplan -c validates plans.
     bool nondeterministic = false;

@@ -166,8 +166,6 @@ std::string Portfolio::reduction_obstacle() const
 {
     if (m_options.nondeterministic)
         return "the reduction needs the translation, which has no non-deterministic effects";
-    if (m_options.derived)
-        return "the reduction needs the translation, whose checks do not apply derived predicates";
     if (m_translation_state != TranslationState::READY)
         return "the reduction needs the translation, and there is none";
     return "";

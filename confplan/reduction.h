@@ -6,8 +6,8 @@
 // it has not checked climbs the validation ladder. Whenever the reduction
 // fails, ends early or gives a plan that does not validate, the plan found
 // is reported, once the ladder has validated it. The reduction needs a
-// translation that dnfplan can execute: not one of a domain with derived
-// predicates or non-deterministic effects.
+// translation that dnfplan can execute: not one of a domain with
+// non-deterministic effects.
 #pragma once
 
 #include <string>

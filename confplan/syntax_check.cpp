@@ -8,12 +8,21 @@
 #include <iostream>
 
 #include "confplan/child.h"
+#include "pddl/derived_predicates.h"
 #include "pddl/reader.h"
 
 namespace confplan {
 
-bool syntax_check(const PlanningInput& input, const std::string& path, const std::string& scratch,
-                  InputError& error, std::string& notices)
+namespace {
+
+// The exit status of the parse's child when derived predicates cannot be
+// compiled away; its last line is then the reason.
+constexpr int NOT_COMPILED = 3;
+
+}  // namespace
+
+Status syntax_check(const PlanningInput& input, const std::string& path, const std::string& scratch,
+                    InputError& error, std::string& notices)
 {
     const std::string messages = scratch + "/parse.stderr";
     std::cout.flush();
@@ -32,24 +41,34 @@ bool syntax_check(const PlanningInput& input, const std::string& path, const std
             _exit(127);
         pddl::Reader reader;
         reader.m_nondeterministic_effects = true;
+        reader.m_standard_reading = true;
         reader.read(in, std::cerr);
+        std::string reason;
+        if (!reader.m_domain.m_derived_defs.empty() && !pddl::compile_derived_predicates(reader, reason)) {
+            std::cerr << reason << std::endl;
+            _exit(NOT_COMPILED);
+        }
         std::cerr.flush();
         _exit(0);
     }
     int status = 0;
     if (pid < 0 || waitpid(pid, &status, 0) != pid) {
         error = {path, "the parse could not be run"};
-        return false;
+        return INPUT_ERROR;
     }
     std::string text = read_text(messages);
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
         notices = text;
-        return true;
+        return SOLVED;
+    }
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    if (WIFEXITED(status) && WEXITSTATUS(status) == NOT_COMPILED) {
+        error = {input.origin(0), text.substr(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1)};
+        return UNSUPPORTED;
     }
     // The last line, "ERROR: syntax error at symbol "x" on line 12" (maybe
     // after "SCANNER "), names a line of the rewritten file.
-    while (!text.empty() && text.back() == '\n')
-        text.pop_back();
     std::string last = text.substr(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
     if (last.starts_with("SCANNER "))
         last.erase(0, 8);
@@ -61,7 +80,7 @@ bool syntax_check(const PlanningInput& input, const std::string& path, const std
         error = {input.origin(std::stoi(number)), last.substr(7, at - 7)};
     else
         error = {input.origin(0), last.empty() ? "the parse failed" : last};
-    return false;
+    return INPUT_ERROR;
 }
 
 }  // namespace confplan

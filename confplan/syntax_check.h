@@ -10,9 +10,12 @@
 
 namespace confplan {
 
-// Parses the file at `path`, the text of `input`. False, with `error` set,
-// when the parse fails; `notices` gets the parser's other messages.
-bool syntax_check(const PlanningInput& input, const std::string& path, const std::string& scratch,
-                  InputError& error, std::string& notices);
+// Parses the file at `path`, the text of `input`, and compiles its derived
+// predicates away as every method will. INPUT_ERROR, with `error` set, when
+// the parse fails; UNSUPPORTED when derived predicates cannot be compiled away
+// (defined recursively, say), with the reason in `error`; otherwise SOLVED,
+// and `notices` gets the parser's other messages.
+Status syntax_check(const PlanningInput& input, const std::string& path, const std::string& scratch,
+                    InputError& error, std::string& notices);
 
 }  // namespace confplan
