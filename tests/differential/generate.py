@@ -539,38 +539,34 @@ class Generator:
                 states = len(cases) if kind == "oneof" else 2 ** len(cases) - 1
             self.constructs.add("init-" + kind)
             opened = len(cases)
-        while free and opened < target_open:
+        # At most 10 atoms left open.
+        while free and opened < min(target_open, 10):
+            room = 10 - opened
             kind = self.rng.choices(["unknown", "oneof", "or"], [35, 45, 20])[0]
-            if kind == "unknown":
+            if kind == "unknown" or room < 2 or len(free) < 2:
                 a = free.pop()
                 statements.append(["unknown", list(a)])
                 self.constructs.add("init-unknown")
                 opened, states = opened + 1, states * 2
-            elif kind == "or" and len(free) >= 2:
+            elif kind == "or":
                 alts = [free.pop() for _ in range(2)]
                 statements.append(["or"] + [list(a) for a in alts])
                 self.constructs.add("init-or")
                 opened, states = opened + 2, states * 3
-            elif len(free) >= 2:
+            else:
                 alts = []
                 for _ in range(self.rng.randint(2, 3)):
-                    if len(free) >= 2 and self.chance(0.25):
+                    if len(free) >= 2 and room >= 3 and self.chance(0.25):
                         a, b = free.pop(), free.pop()
                         alts.append(["and", list(a), ["not", list(b)] if self.chance(0.5) else list(b)])
                         self.constructs.add("init-oneof-conjunction")
-                        opened += 2
-                    elif free:
+                        opened, room = opened + 2, room - 2
+                    elif free and room >= 1:
                         alts.append(list(free.pop()))
-                        opened += 1
-                if len(alts) >= 2:
-                    statements.append(["oneof"] + alts)
-                    self.constructs.add("init-oneof")
-                    states *= len(alts) + 1
-                elif alts:
-                    statements.append(["oneof"] + alts)
-                    self.constructs.add("init-oneof")
-            else:
-                break
+                        opened, room = opened + 1, room - 1
+                statements.append(["oneof"] + alts)
+                self.constructs.add("init-oneof")
+                states *= len(alts) + 1
             if states > 96:
                 break
         facts = [list(a) for a in free if self.chance(0.3)]

@@ -19,8 +19,8 @@ proof of unsolvability (11) where the reference has a plan, an internal or
 input error (32, 33: faults on a generated problem) or any other status
 outside 0, 11, 12, 23 and 34, and a --validate verdict other than the
 reference's. Each saves the domain, the problem, the plans and why.txt into
-DIR/failures/seed-S/. No answer (12, 23) and a refusal (34) are counted, not
-failures. The summary (also DIR/summary.txt) gives the problems, the
+DIR/failures/seed-S/. No answer (12, 23) and a refusal (34, also of
+--validate) are counted, not failures. The summary (also DIR/summary.txt) gives the problems, the
 disagreements by kind, the statuses per method and how often each construct
 occurred. Exit status 1 on any disagreement.
 """
@@ -33,6 +33,7 @@ import sys
 import tempfile
 import threading
 import time
+import traceback
 from collections import Counter, defaultdict
 from concurrent.futures import ThreadPoolExecutor
 
@@ -194,7 +195,7 @@ class Check:
             verdict = {0: "valid", 1: "invalid"}.get(status)
             self.validations[(name, verdict or f"status {status}")] += 1
             expected = "valid" if ok else "invalid"
-            if verdict != expected:
+            if verdict != expected and status != UNSUPPORTED:
                 self.files[f"validate-{name}.plan"] = text
                 kind = (f"validate-status-{status}" if verdict is None
                         else f"validate-says-{verdict}")
@@ -209,7 +210,7 @@ class Check:
             write(os.path.join(folder, name), text)
         lines = [f"seed {self.seed}; reference: {self.reference}",
                  "constructs: " + " ".join(self.constructs)]
-        lines += [f"{kind}: {text}" for kind, text in self.disagreements]
+        lines += [f"{kind}: {text}".replace("\n", "\n    ") for kind, text in self.disagreements]
         write(os.path.join(folder, "why.txt"), "\n".join(lines) + "\n")
         return folder
 
@@ -220,11 +221,11 @@ def check_one(seed, options, lock, progress):
         check = Check(seed, options, work)
         try:
             check.run()
-        except refplan.InputError as e:
-            # The generator wrote something the reference cannot read: a fault of the test.
-            check.reference = "input error"
+        except Exception as e:  # a fault of the test itself, reported with the problem
+            check.reference = getattr(check, "reference", "none")
             check.constructs = getattr(check, "constructs", [])
-            check.disagree("generator", f"the reference cannot read the problem: {e}")
+            check.disagree("harness", f"the test failed on this problem: {e!r}\n"
+                                      + traceback.format_exc())
         if check.disagreements:
             with lock:
                 check.folder = check.save(options.out)
