@@ -190,17 +190,13 @@ class Task:
                 for name, parents in entries:
                     if name == "object":
                         continue
-                    self.parents[name] = tuple(p for p in parents)
+                    self.parents[name] = tuple(parents)
                     for p in parents:
                         self.parents.setdefault(p, ())
                 for name in self.parents:
                     self._no_type_cycle(name, ())
-            elif key == ":constants":
-                later.append(sec)
-            elif key == ":predicates":
-                later.append(sec)
-            elif key in (":derived", ":action"):
-                later.append(sec)
+            elif key in (":constants", ":predicates", ":derived", ":action"):
+                later.append(sec)  # read below, once every type is known
             else:
                 raise InputError(f"unsupported domain section {key}")
         for sec in later:
