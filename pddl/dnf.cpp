@@ -222,6 +222,19 @@ StringList2 standard_dnf(const Formula* f, bool split_oneof)
         case OP_EXIST:
             values.emplace_back();  // over no object
             return Step::SKIP;
+        case OP_NOT: {
+            // A negation not moved in: the DNF of its operand's negation.
+            FormulaPool scratch;
+            Formula* negated = copy_formula(n->m_left, scratch);
+            if (negated == nullptr) {
+                values.emplace_back();
+                return Step::SKIP;
+            }
+            negated->negation();
+            negation_movein_all(negated);
+            values.push_back(standard_dnf(negated, split_oneof));
+            return Step::SKIP;
+        }
         default:
             values.push_back(truth);
             return Step::SKIP;

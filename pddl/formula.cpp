@@ -103,6 +103,17 @@ void negation_movein(Formula* f)
     });
 }
 
+void negation_movein_all(Formula* f)
+{
+    walk(f, [](Formula* n) {
+        while (n->m_type == OP_NOT && n->m_left != nullptr) {
+            take_over_operand(n);
+            n->negation();
+        }
+        return n->m_type == OP_ATOM ? Step::SKIP : Step::DESCEND;
+    });
+}
+
 bool same_formula(const Formula* a, const Formula* b)
 {
     if (a == nullptr || b == nullptr)

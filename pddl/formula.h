@@ -112,6 +112,10 @@ Formula* copy_formula(const Formula* from, FormulaPool& pool);
 
 // Pushes every negation met on each path one level into its operand and stops there.
 void negation_movein(Formula* f);
+// Moves every negation inward, down to the atoms: also those that
+// negation_movein leaves under a negated negation ((not (not (imply a b)))).
+// The standard reading normalises with it.
+void negation_movein_all(Formula* f);
 
 // Leaves out, in every oneof within the and/or/not/oneof nodes of f, each
 // alternative that repeats an earlier one of the same oneof. Returns how

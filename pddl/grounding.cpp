@@ -45,10 +45,10 @@ GroundProblem Grounder::grounding()
     action_grounding();
 
     if (m_reading == Reading::STANDARD)
-        negation_movein(m_reader.m_goal_formula);
+        negation_movein_all(m_reader.m_goal_formula);
     m_expansion.formula_flattening(m_reader.m_goal_formula);
     m_problem.m_goal = m_reader.m_goal_formula;
-    negation_movein(m_reader.m_init_formula);
+    normalise_negations(m_reader.m_init_formula);
     m_expansion.formula_flattening(m_reader.m_init_formula);
     m_problem.m_init = m_reader.m_init_formula;
     return std::move(m_problem);
@@ -89,9 +89,9 @@ void Grounder::action_grounding()
 void Grounder::structure_grounding(StructureList& structures)
 {
     for (Structure& s : structures) {
-        negation_movein(s.m_precondition);
+        normalise_negations(s.m_precondition);
         m_expansion.formula_flattening(s.m_precondition);
-        negation_movein(s.m_effect);
+        normalise_negations(s.m_effect);
         m_expansion.formula_flattening(s.m_effect);
         parameter_grounding(s, 1);
     }

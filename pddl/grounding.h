@@ -48,6 +48,14 @@ private:
     bool term_grounding(Formula* f);
     // The laws of one ground action or derived rule.
     void add_proposition(const Structure& s);
+    // Negations moved in: as the dialect moves them, or all the way under the standard reading.
+    void normalise_negations(Formula* f) const
+    {
+        if (m_reading == Reading::STANDARD)
+            negation_movein_all(f);
+        else
+            negation_movein(f);
+    }
     void add_conditional(const Formula* f, common::Proposition* p, common::PropositionList& laws);
 
     Reader& m_reader;

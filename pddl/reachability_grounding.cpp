@@ -75,14 +75,14 @@ void ReachabilityGrounder::normalise_formulas()
     // As Grounder does, before anything reads the formulas.
     for (StructureList* list : {&m_reader.m_domain.m_derived_defs, &m_reader.m_domain.m_action_defs}) {
         for (Structure& s : *list) {
-            negation_movein(s.m_precondition);
+            negation_movein_all(s.m_precondition);
             m_expansion.formula_flattening(s.m_precondition);
-            negation_movein(s.m_effect);
+            negation_movein_all(s.m_effect);
             m_expansion.formula_flattening(s.m_effect);
         }
     }
     m_expansion.formula_flattening(m_reader.m_goal_formula);
-    negation_movein(m_reader.m_init_formula);
+    negation_movein_all(m_reader.m_init_formula);
     m_expansion.formula_flattening(m_reader.m_init_formula);
 }
 

@@ -241,7 +241,7 @@ void Translator::write_goal(std::string& out) const
     // the goal keeps as written are moved in on a copy.
     pddl::FormulaPool scratch;
     Formula* goal = pddl::copy_formula(m_problem.m_goal, scratch);
-    pddl::negation_movein(goal);
+    pddl::negation_movein_all(goal);
     for (const Formula* c : chain_operands(goal, pddl::OP_AND)) {
         const FormulaWriter::Text t = m_writer.formula_text(c, "the goal");
         if (t.kind == FormulaWriter::Text::FALSE)
