@@ -246,6 +246,12 @@ void Portfolio::translation_ended()
         m_log.info("translated: " + std::to_string(m_map.fluent_count()) + " ground atoms, " +
                    std::to_string(m_map.action_count()) + " ground actions (" + seconds_text(seconds) + " s, " +
                    mib_text(translator.peak_mib()) + ")");
+    } else if (translator.exit_code() == common::EXIT_NO_PLAN) {
+        // A goal that holds in no state: no method has anything to search.
+        m_translation_state = TranslationState::FAILED;
+        m_translation_outcome = Outcome::UNSOLVABLE;
+        m_translation_message = "pddl2al: the goal holds in no state a plan can reach";
+        m_log.info("translated after " + seconds_text(seconds) + " s: the goal holds in no state a plan can reach, so no plan exists");
     } else {
         m_translation_state = TranslationState::FAILED;
         m_translation_outcome = read_outcome(translator, m_options.memory_limit > 0, "", m_translation_message);

@@ -14,4 +14,11 @@ void fail(const std::string& message)
     std::exit(common::EXIT_INPUT_ERROR);
 }
 
+void no_plan(const std::string& message)
+{
+    std::cout.flush();
+    std::cerr << message << std::endl;
+    std::exit(common::EXIT_NO_PLAN);
+}
+
 }  // namespace al

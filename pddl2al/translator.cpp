@@ -245,7 +245,7 @@ void Translator::write_goal(std::string& out) const
     for (const Formula* c : chain_operands(goal, pddl::OP_AND)) {
         const FormulaWriter::Text t = m_writer.formula_text(c, "the goal");
         if (t.kind == FormulaWriter::Text::FALSE)
-            fail("The goal can never hold.");
+            no_plan("The goal can never hold: no plan exists.");
         if (t.kind == FormulaWriter::Text::FORMULA)
             out += "goal " + t.text + ";\n";
     }

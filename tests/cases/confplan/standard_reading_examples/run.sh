@@ -9,6 +9,7 @@
 #   touch  a delete and an add of p under one condition: p stays, a plan;
 #   both   p is deleted and added in one step: it stays, so no plan;
 #   or     an empty (or) never holds;
+#   nogoal a goal that holds in no state: no plan, proven at once;
 #   flip   a non-deterministic effect meets a disjunctive goal in every outcome;
 #   mix    a deterministic delete of p meets an outcome's add of p: the add
 #          wins in that outcome, so (a) leaves p or q.
@@ -16,7 +17,7 @@
 # method alone; then the plans checked by --validate with their statuses.
 confplan="$1"
 methods="exact tags samples approx-ph approx-pc exact-ff approx-ph-ff approx-pc-ff"
-for name in mark eq reset act touch both or flip; do
+for name in mark eq reset act touch both or nogoal flip; do
     line="$name: portfolio"
     "$confplan" "$name-domain.pddl" "$name-problem.pddl" --quiet > plan.out
     line="$line $? $(grep -v '^;' plan.out | tr '\n' ' ')|"

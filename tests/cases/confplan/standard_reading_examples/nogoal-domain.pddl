@@ -1,0 +1,3 @@
+(define (domain emptyor) (:requirements :disjunctive-preconditions)
+ (:predicates (done))
+ (:action act :precondition (or) :effect (done)))

@@ -1,0 +1,1 @@
+(define (problem e) (:domain emptyor) (:init) (:goal (and (done) (or))))
