@@ -39,6 +39,25 @@ std::size_t write_translated_plan(const Translation& translation, const std::vec
 Verdict read_execution(const Process& execution, std::size_t executed, std::size_t length)
 {
     Verdict verdict;
+    if (execution.exit_code() == common::EXIT_INPUT_ERROR) {
+        // approxplan names a step the ground problem lacks (never executable,
+        // its binding filtered out) as "ERROR: FILE:LINE: unknown action NAME.";
+        // the plan file has one step a line.
+        std::ifstream err(execution.stderr_path());
+        std::string line;
+        while (std::getline(err, line)) {
+            const std::size_t unknown = line.find(": unknown action ");
+            const std::size_t colon = unknown == std::string::npos ? unknown : line.rfind(':', unknown - 1);
+            if (!line.starts_with("ERROR: ") || colon == std::string::npos)
+                continue;
+            const std::string number = line.substr(colon + 1, unknown - colon - 1);
+            if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos)
+                continue;
+            verdict.kind = Verdict::NO_SUCH_ACTION;
+            verdict.step = static_cast<std::size_t>(std::stoul(number));
+            return verdict;
+        }
+    }
     if (execution.exit_code() != 0) {
         verdict.message = execution.killed_for_time() ? "time-out"
                           : execution.exit_code() == common::EXIT_OUT_OF_MEMORY ? "out of memory"
