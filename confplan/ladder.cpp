@@ -12,7 +12,7 @@ const std::vector<Checker>& validation_ladder()
     static const std::vector<Checker> ladder = {
         {"by parts", TRANSLATION, DNFPLAN, {"--brief", "--by-parts"}},
         {"by SAT", TRANSLATION, DNFPLAN, {"--brief", "--by-sat"}},
-        {"on the belief states", TRANSLATION, DNFPLAN, {"--brief"}},
+        {"on the belief states", TRANSLATION, DNFPLAN, {"--brief", "--preconditions-by-cases"}},
         {"by approxplan -c", PDDL, APPROXPLAN, {"-pc", "-c", "--nondeterministic", "--standard-reading"}},
     };
     return ladder;

@@ -14,11 +14,11 @@ const std::vector<Method>& methods()
     using enum Program;
     // name            weight complete keeps core bound  weight optimal input  program      arguments
     static const std::vector<Method> table = {
-        {"exact",        2, true,  true,  false, false, false, TRANSLATION, DNFPLAN,    {}},
+        {"exact",        2, true,  true,  false, false, false, TRANSLATION, DNFPLAN,    {"--preconditions-by-cases"}},
         {"tags",         2, false, false, true,  true,  false, TRANSLATION, DNFPLAN,    {"--search", "tags"}},
         {"samples",      2, true,  false, true,  true,  true,  TRANSLATION, DNFPLAN,    {"--search", "samples"}},
         {"approx-ph",    1, false, false, false, false, false, PDDL,        APPROXPLAN, {"-ph", "-c", "--nondeterministic", "--standard-reading"}},
-        {"exact-ff",     1, true,  false, true,  false, false, TRANSLATION, DNFPLAN,    {"--search", "ff"}},
+        {"exact-ff",     1, true,  false, true,  false, false, TRANSLATION, DNFPLAN,    {"--search", "ff", "--preconditions-by-cases"}},
         {"approx-ph-ff", 1, false, false, true,  false, false, PDDL,        APPROXPLAN, {"-ph", "-c", "--nondeterministic", "--standard-reading", "--search", "ff"}},
         {"approx-pc",    0, false, false, false, false, false, PDDL,        APPROXPLAN, {"-pc", "-c", "--nondeterministic", "--standard-reading"}},
         {"approx-pc-ff", 0, false, false, true,  false, false, PDDL,        APPROXPLAN, {"-pc", "-c", "--nondeterministic", "--standard-reading", "--search", "ff"}},

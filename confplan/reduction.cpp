@@ -19,7 +19,7 @@ std::vector<std::string> reduction_arguments(const std::string& translation, con
     char text[32];
     std::snprintf(text, sizeof text, "%.3f", std::max(seconds, 0.001));
     return {translation, "--reduce-plan", plan_path, "--plan-file", REDUCED_PLAN, "--reduce-seconds", text,
-            "--check-reduced"};
+            "--check-reduced", "--preconditions-by-cases"};
 }
 
 bool reduced_plan_checked(const std::string& stdout_path)

@@ -125,6 +125,13 @@ void add_search_flags(common::OptionTable& table, dnf::Planner& planner)
     // With --search samples: each round's search is A*, so that the plan is a
     // shortest one; main() refuses it with the other searches and a weight.
     table.flag({"--optimal"}, [&planner] { planner.set_optimal(true); return true; });
+    // An action is executable in a partial state when each of its complete
+    // states satisfies one of its executability laws, not only when one law
+    // is known to hold: exact for a disjunctive precondition over open atoms.
+    table.flag({"--preconditions-by-cases"}, [&planner] {
+        planner.set_preconditions_by_cases(true);
+        return true;
+    });
     // Only as the one word after the domain file, which main() reads first.
     table.flag({"-h", "--help"}, [] { return false; }, "Print this text.");
 }

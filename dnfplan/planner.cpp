@@ -27,6 +27,7 @@ bool Planner::main()
 
     m_timer->start(BUILD_SLOT);
     m_domain.build_domain();
+    m_domain.set_preconditions_by_cases(m_preconditions_by_cases);
     m_domain.build_goal();
     if (!m_reduced_plan_file.empty()) {
         m_timer->end(BUILD_SLOT);

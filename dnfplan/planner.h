@@ -78,6 +78,9 @@ public:
     unsigned weight() const { return m_weight; }
     // With --search samples: shortest plans (SamplePlanner::set_optimal).
     void set_optimal(bool optimal) { m_optimal = optimal; }
+    // --preconditions-by-cases: an action is executable in a partial state
+    // when each of its complete states satisfies some executability law.
+    void set_preconditions_by_cases(bool by_cases) { m_preconditions_by_cases = by_cases; }
     bool optimal() const { return m_optimal; }
     // An execution prints no belief states, only its actions and the verdict.
     void set_brief(bool brief) { m_brief = brief; }
@@ -157,6 +160,7 @@ private:
     std::size_t m_bound = 0;
     unsigned m_weight = 0;
     bool m_optimal = false;
+    bool m_preconditions_by_cases = false;
     int m_search_status = 0;  // how the search ended, as exit_status() tells it
     const Reader* m_reader;
     Timer* m_timer;

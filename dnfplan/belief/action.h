@@ -31,8 +31,12 @@ public:
     void add_effect(const Literals& head, const Literals& body) { m_effects.emplace_back(head, body); }
 
     // Every impossibility condition is known false and some executability
-    // condition (if any are given) is known true.
+    // condition (if any are given) is known true; or, by cases, every
+    // complete state of s satisfies some executability condition.
     bool is_executable(const State* s) const;
+    // Whether executability is decided by cases (a disjunctive precondition
+    // over literals s leaves open), as --preconditions-by-cases asks.
+    void set_by_cases(bool by_cases) { m_by_cases = by_cases; }
     // Executable in every member state.
     bool is_executable(const CState* cs) const;
 
@@ -41,6 +45,11 @@ private:
     std::vector<LiteralList> m_execs;
     EffectList m_effects;
     std::vector<LiteralList> m_imposs;
+    bool m_by_cases = false;
+
+    // Whether every completion of s, with the literals assumed, satisfies
+    // some executability condition; budget bounds the cases tried.
+    bool covered(const State* s, LiteralList& assumed, int& budget) const;
 };
 
 using ActionList = std::vector<Action>;

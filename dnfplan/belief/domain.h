@@ -39,6 +39,13 @@ public:
 
     std::size_t get_literal_count() const { return m_literal_count; }
     const ActionList* get_actions() const { return &m_actions; }
+    // After build_domain: executability of every action decided by cases
+    // (Action::set_by_cases).
+    void set_preconditions_by_cases(bool by_cases)
+    {
+        for (Action& a : m_actions)
+            a.set_by_cases(by_cases);
+    }
     // The action of that name, or null when no law names it.
     const Action* find_action(const std::string& name) const;
     const StaticLaws* get_statics() const { return &m_statics; }
