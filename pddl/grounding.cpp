@@ -47,9 +47,13 @@ GroundProblem Grounder::grounding()
     if (m_reading == Reading::STANDARD)
         negation_movein_all(m_reader.m_goal_formula);
     m_expansion.formula_flattening(m_reader.m_goal_formula);
+    if (m_reading == Reading::STANDARD)
+        drop_empty_quantifiers(m_reader.m_goal_formula);
     m_problem.m_goal = m_reader.m_goal_formula;
     normalise_negations(m_reader.m_init_formula);
     m_expansion.formula_flattening(m_reader.m_init_formula);
+    if (m_reading == Reading::STANDARD)
+        drop_empty_quantifiers(m_reader.m_init_formula);
     m_problem.m_init = m_reader.m_init_formula;
     return std::move(m_problem);
 }
@@ -93,6 +97,10 @@ void Grounder::structure_grounding(StructureList& structures)
         m_expansion.formula_flattening(s.m_precondition);
         normalise_negations(s.m_effect);
         m_expansion.formula_flattening(s.m_effect);
+        if (m_reading == Reading::STANDARD) {
+            drop_empty_quantifiers(s.m_precondition);
+            drop_empty_quantifiers(s.m_effect);
+        }
         parameter_grounding(s, 1);
     }
 }

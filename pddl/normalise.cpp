@@ -63,4 +63,17 @@ void QuantifierExpansion::formula_flattening(Formula* f) const
     });
 }
 
+void drop_empty_quantifiers(Formula* f)
+{
+    walk(f, [](Formula* n) {
+        if (n->m_type != OP_FORALL && n->m_type != OP_EXIST)
+            return Step::DESCEND;
+        n->m_type = n->m_type == OP_FORALL ? OP_AND : OP_OR;
+        n->m_vars.clear();
+        n->m_left = nullptr;
+        n->m_right = nullptr;
+        return Step::SKIP;
+    });
+}
+
 }  // namespace pddl

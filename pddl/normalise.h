@@ -37,4 +37,11 @@ private:
     FormulaPool& m_pool;
 };
 
+// Under the standard reading, after the expansion: a quantifier left with no
+// qualifying object is a forall over nothing, which holds (in an effect it
+// does nothing), or an exists over nothing, which does not. The node becomes
+// an and, or an or, without operands, so that no variable of its body is left
+// unbound.
+void drop_empty_quantifiers(Formula* f);
+
 }  // namespace pddl

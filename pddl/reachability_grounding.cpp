@@ -79,11 +79,15 @@ void ReachabilityGrounder::normalise_formulas()
             m_expansion.formula_flattening(s.m_precondition);
             negation_movein_all(s.m_effect);
             m_expansion.formula_flattening(s.m_effect);
+            drop_empty_quantifiers(s.m_precondition);
+            drop_empty_quantifiers(s.m_effect);
         }
     }
     m_expansion.formula_flattening(m_reader.m_goal_formula);
+    drop_empty_quantifiers(m_reader.m_goal_formula);
     negation_movein_all(m_reader.m_init_formula);
     m_expansion.formula_flattening(m_reader.m_init_formula);
+    drop_empty_quantifiers(m_reader.m_init_formula);
 }
 
 void ReachabilityGrounder::set_parameter_domains()
