@@ -69,16 +69,40 @@ StringList Planner::build_goal(const pddl::GroundProblem& problem)
 StringList2 Planner::build_init(const pddl::GroundProblem& problem) const
 {
     const bool standard = m_options.m_standard_reading;
-    StringList2 sets = standard ? pddl::standard_dnf(problem.m_init, m_options.m_complete_init)
-                                : pddl::convertf_to_dnf(problem.m_init, m_options.m_complete_init, true);
     if (!m_options.m_complete_init)
-        return sets;
+        return standard ? pddl::standard_dnf(problem.m_init) : pddl::convertf_to_dnf(problem.m_init, false, true);
     StringList completion;
     for (const std::string& fluent : problem.closed_world_false())
         completion.insert(completion.end(), "-" + fluent);
-    if (standard)
-        return pddl::standard_conjunction(std::move(sets), StringList2{completion});
-    return pddl::dnf_conjunction(std::move(sets), StringList2{completion});
+    if (!standard)
+        return pddl::dnf_conjunction(pddl::convertf_to_dnf(problem.m_init, true, true), StringList2{completion});
+    StringList2 sets = pddl::standard_conjunction(pddl::standard_initial_dnf(problem.m_init), StringList2{completion});
+    if (m_options.m_task == common::SEARCH)
+        return sets;
+    // A plan executed is checked from every complete initial state: each
+    // term split on the fluents it leaves open, so that no approximation of
+    // a partial state decides the verdict (up to a bound on the states).
+    constexpr std::size_t MAX_STATES = 1 << 16;
+    StringList2 complete;
+    for (const StringList& term : sets) {
+        StringList2 cases{term};
+        for (const std::string& fluent : problem.m_fluents) {
+            if (term.count(fluent) != 0 || term.count("-" + fluent) != 0)
+                continue;
+            StringList2 split;
+            for (const StringList& c : cases)
+                for (const char* sign : {"", "-"}) {
+                    StringList extended = c;
+                    extended.insert(sign + fluent);
+                    split.insert(std::move(extended));
+                }
+            cases = std::move(split);
+            if (complete.size() + cases.size() > MAX_STATES)
+                return sets;
+        }
+        complete.merge(cases);
+    }
+    return complete;
 }
 
 void Planner::build(const pddl::GroundProblem& problem)

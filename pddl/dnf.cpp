@@ -1,5 +1,7 @@
 #include "pddl/dnf.h"
 
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -263,6 +265,74 @@ StringList2 standard_dnf(const Formula* f, bool split_oneof)
     };
     walk(f, enter, NoHook(), leave);
     return std::move(values.back());
+}
+
+namespace {
+
+// The names of the atoms of f, positive.
+void atom_names(const Formula* f, std::set<std::string>& names)
+{
+    walk(f, [&](const Formula* n) {
+        if (n->m_type == OP_ATOM && !is_equality(n)) {
+            std::string name = literal_name(n);
+            names.insert(name[0] == '-' ? name.substr(1) : name);
+        }
+        return Step::DESCEND;
+    });
+}
+
+}  // namespace
+
+StringList2 standard_initial_dnf(const Formula* init)
+{
+    std::vector<const Formula*> statements;
+    walk(init, [&](const Formula* n) {
+        if (n->m_type == OP_AND)
+            return Step::DESCEND;
+        statements.push_back(n);
+        return Step::SKIP;
+    });
+    std::vector<std::set<std::string>> atoms(statements.size());
+    std::map<std::string, int> statements_of;
+    for (std::size_t k = 0; k < statements.size(); ++k) {
+        atom_names(statements[k], atoms[k]);
+        for (const std::string& a : atoms[k])
+            ++statements_of[a];
+    }
+    StringList2 result{StringList()};
+    for (std::size_t k = 0; k < statements.size() && !result.empty(); ++k) {
+        const Formula* s = statements[k];
+        if (s->m_type != OP_ONEOF) {
+            result = standard_conjunction(std::move(result), standard_dnf(s, true));
+            continue;
+        }
+        const std::vector<const Formula*> alts = oneof_alternatives(s);
+        std::vector<StringList2> negated;
+        FormulaPool scratch;
+        for (const Formula* alt : alts) {
+            Formula* c = copy_formula(alt, scratch);
+            c->negation();
+            negation_movein_all(c);
+            negated.push_back(standard_dnf(c, true));
+        }
+        StringList2 cases;
+        for (std::size_t i = 0; i < alts.size(); ++i) {
+            StringList2 term = standard_dnf(alts[i], true);
+            for (std::size_t j = 0; j < alts.size() && !term.empty(); ++j)
+                if (j != i)
+                    term = standard_conjunction(std::move(term), negated[j]);
+            std::set<std::string> mentioned;
+            atom_names(alts[i], mentioned);
+            StringList closed;
+            for (const std::string& a : atoms[k])
+                if (statements_of[a] == 1 && mentioned.count(a) == 0)
+                    closed.insert("-" + a);
+            term = standard_conjunction(std::move(term), StringList2{closed});
+            cases.merge(term);
+        }
+        result = standard_conjunction(std::move(result), std::move(cases));
+    }
+    return result;
 }
 
 StringList2 dnf_disjunction(StringList2 a, StringList2 b)

@@ -30,6 +30,11 @@ common::StringList2 convertf_to_dnf(const Formula* f, bool split_oneof = false, 
 // complement are dropped, being false. With split_oneof a one-of means
 // exactly one of its alternatives; without it a one-of is true.
 common::StringList2 standard_dnf(const Formula* f, bool split_oneof = false);
+// The initial formula's states under the standard reading, as standard_dnf
+// with one-ofs split, and the closed world within each top-level one-of: an
+// atom that no other statement of the top-level conjunction mentions is false
+// unless the alternative that holds mentions it.
+common::StringList2 standard_initial_dnf(const Formula* init);
 // The conjunction of two such DNFs, without the products that hold a literal
 // and its complement.
 common::StringList2 standard_conjunction(common::StringList2 a, common::StringList2 b);

@@ -212,9 +212,9 @@ FormulaWriter::Text FormulaWriter::oneof_text(const Formula* oneof, const char* 
         unsupported("A oneof", where);
     // Exactly one alternative holds. Under the closed world an atom that only
     // this one-of mentions is moreover false unless the chosen alternative
-    // mentions it, so the case of alternative i says "not a" for such atoms of
-    // a conjunctive alternative j; that implies "not j", which is written
-    // otherwise. The agent of (oneof (and (at a) (seen a)) (and (at b) (seen b)))
+    // mentions it, so the case of alternative i says "not a" for every such
+    // atom; where that denies a positive conjunct of alternative j it implies
+    // "not j", which is written otherwise. The agent of (oneof (and (at a) (seen a)) (and (at b) (seen b)))
     // is then at one place only. An alternative that holds a one-of in turn
     // is translated by a walk of its own.
     const std::vector<const Formula*> alts = pddl::oneof_alternatives(oneof);
@@ -231,18 +231,20 @@ FormulaWriter::Text FormulaWriter::oneof_text(const Formula* oneof, const char* 
     std::vector<Text> cases;
     for (std::size_t i = 0; i < alts.size(); ++i) {
         std::vector<Text> parts{formula_text(alts[i], where)};
+        // Every atom that only this one-of mentions and alternative i does not.
         std::set<std::string> denied;
+        for (const auto& [atom, count] : inside) {
+            if (mentions[i].count(atom) != 0 || count != m_init_mentions.at(atom))
+                continue;
+            denied.insert(atom);
+            parts.push_back(Text{Text::FORMULA, literal("-" + atom), false});
+        }
         for (std::size_t j = 0; j < alts.size(); ++j) {
             if (j == i)
                 continue;
             bool implied = false;
-            for (const std::string& atom : positive_conjuncts(alts[j])) {
-                if (mentions[i].count(atom) != 0 || inside.at(atom) != m_init_mentions.at(atom))
-                    continue;
-                implied = true;
-                if (denied.insert(atom).second)
-                    parts.push_back(Text{Text::FORMULA, literal("-" + atom), false});
-            }
+            for (const std::string& atom : positive_conjuncts(alts[j]))
+                implied = implied || denied.count(atom) != 0;
             if (!implied)
                 parts.push_back(negated[j]);
         }

@@ -30,7 +30,9 @@ The semantics, in short:
     atoms of the state (least fixpoint per stratum, negation only on lower
     strata);
   - :init states facts, (not A), (unknown A), (oneof F ...) (exactly one
-    holds) and (or F ...) (at least one); atoms it does not mention are false.
+    holds) and (or F ...) (at least one); atoms it does not mention are false,
+    and an atom that only one oneof mentions is false unless the alternative
+    that holds mentions it (the closed world within a oneof).
 
 As a module: load() or Task(domain_text, problem_text), then Task.solve(),
 Task.validate(steps), Task.ground_actions and read_plan().
@@ -545,7 +547,7 @@ class Task:
 
     def _initial_states(self):
         """Every complete state the :init admits, each as its set of true atoms."""
-        facts, false, constraints, mentioned = set(), set(), [], set()
+        facts, false, constraints, mentioned, unknown = set(), set(), [], set(), []
 
         def read(statement):
             kind = statement[0]
@@ -558,6 +560,7 @@ class Task:
                 false.add(statement[1])
             elif kind == "open":
                 mentioned.add(statement[1])
+                unknown.append(statement[1])
             else:
                 constraints.append(statement)
                 for alt in statement[1]:
@@ -577,9 +580,26 @@ class Task:
         states = []
         value = dict.fromkeys(facts, True)
 
+        # Closed world within a oneof: an atom that no other statement mentions
+        # holds only when the alternative that holds mentions it.
+        statements_of = {}
+        for a in unknown:
+            statements_of[a] = statements_of.get(a, 0) + 1
+        for c in constraints:
+            for a in set().union(*(self._init_atoms(alt) for alt in c[1])):
+                statements_of[a] = statements_of.get(a, 0) + 1
+        only_in = {id(c): {a for a in set().union(*(self._init_atoms(alt) for alt in c[1]))
+                           if statements_of[a] == 1 and a not in facts and a not in false}
+                   for c in constraints if c[0] == "oneof"}
+
         def satisfied(c):
-            count = sum(1 for alt in c[1] if self._init_holds(alt, value))
-            return count == 1 if c[0] == "oneof" else count >= 1
+            holding = [alt for alt in c[1] if self._init_holds(alt, value)]
+            if c[0] != "oneof":
+                return len(holding) >= 1
+            if len(holding) != 1:
+                return False
+            chosen = self._init_atoms(holding[0])
+            return not any(value.get(a, False) for a in only_in[id(c)] - chosen)
 
         def extend(i):
             if not all(satisfied(c) for c in due[i]):

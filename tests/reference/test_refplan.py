@@ -133,9 +133,15 @@ CASES = [
      domain("(:predicates (a) (b) (c) (d) (e) (f)) (:action noop :effect (and))"),
      problem("", "(oneof (a) (b) (c)) (or (d) (e)) (unknown (f))", "(or (a) (b) (c))"),
      {"states": 3 * 3 * 2, "solve": ("plan", 0)}),
+    # The closed world within a oneof: a, which only this oneof mentions, is
+    # false when (b) is the alternative that holds: {a} and {b}, not {a, b}.
     ("oneof of conjunctions in the init",
      domain("(:predicates (a) (b) (c) (g)) (:action fix :precondition (or (a) (b)) :effect (g))"),
      problem("", "(oneof (and (a) (not (b))) (b))", "(and (g) (not (c)))"),
+     {"states": 2, "solve": ("plan", 1)}),
+    ("an atom another statement mentions is open beside a oneof",
+     domain("(:predicates (a) (b) (g)) (:action fix :precondition (or (a) (b)) :effect (g))"),
+     problem("", "(oneof (and (a) (not (b))) (b)) (unknown (a))", "(g)"),
      {"states": 3, "solve": ("plan", 1)}),
     ("atoms the init does not mention are false",
      domain("(:predicates (a) (b)) (:action noop :effect (and))"),
