@@ -79,6 +79,74 @@ void SatCheck::initial_state(CompleteState& state)
         state[f] = m_initial->val(static_cast<int>(f) + 1) > 0 ? 1 : 0;
 }
 
+bool SatCheck::dead_initial_state(CompleteState& state)
+{
+    // Variables of the whole-formula solver: fluent f is f + 1; its "in U"
+    // is base + f; every clause is guarded by `query`, assumed only here.
+    const int base = m_initial->vars() + 1;
+    const int query = base + static_cast<int>(m_fluents);
+    auto in_u = [&](Literal l) { return base + static_cast<int>(l / 2); };
+    auto add = [&](const std::vector<int>& clause) {
+        m_initial->add(-query);
+        for (int lit : clause)
+            m_initial->add(lit);
+        m_initial->add(0);
+    };
+    for (std::size_t f = 0; f < m_fluents; ++f)
+        add({-(base + static_cast<int>(f)), -(static_cast<int>(f) + 1)});  // in U: false initially
+    std::vector<int> clause;
+    auto needs_u = [&](const LiteralList& head, const LiteralList& body, const LiteralList* exec) {
+        for (Literal h : head) {
+            if (h % 2 != 0)
+                continue;  // a delete: the relaxation ignores it
+            clause.assign(1, -in_u(h));
+            for (const LiteralList* c : {&body, exec})
+                if (c != nullptr)
+                    for (Literal l : *c)
+                        if (l % 2 == 0)
+                            clause.push_back(in_u(l));
+            add(clause);
+        }
+    };
+    for (const Action& a : *m_domain.get_actions())
+        for (const Effect& e : *a.get_effects()) {
+            if (a.get_execs().empty())
+                needs_u(e.get_head(), e.get_body(), nullptr);
+            for (const LiteralList& exec : a.get_execs())
+                needs_u(e.get_head(), e.get_body(), &exec);
+        }
+    for (const Effect& law : *m_domain.get_statics())
+        needs_u(law.get_head(), law.get_body(), nullptr);
+    // Some goal clause of positive literals only, every one in U.
+    std::vector<int> some_clause;
+    for (const Literals& goal_clause : *m_domain.get_gd()) {
+        bool positive = !goal_clause.empty();
+        for (Literal l : goal_clause)
+            positive = positive && l % 2 == 0;
+        if (!positive)
+            continue;
+        const int chosen = query + 1 + static_cast<int>(some_clause.size());
+        for (Literal l : goal_clause)
+            add({-chosen, in_u(l)});
+        some_clause.push_back(chosen);
+    }
+    if (some_clause.empty())
+        return false;
+    add(some_clause);
+    m_initial->assume(query);
+    ++m_calls;
+    const bool found = m_initial->solve() == SATISFIABLE;
+    if (found) {
+        state.resize(m_fluents);
+        for (std::size_t f = 0; f < m_fluents; ++f)
+            state[f] = m_initial->val(static_cast<int>(f) + 1) > 0 ? 1 : 0;
+    }
+    // The query's clauses are dropped for good.
+    m_initial->add(-query);
+    m_initial->add(0);
+    return found;
+}
+
 SatCheck::Verdict SatCheck::check(const std::vector<const Action*>& plan, CompleteState* counterexample)
 {
     const int guard = ++m_vars;

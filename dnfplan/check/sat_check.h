@@ -59,6 +59,14 @@ public:
 
     // Some initial state.
     void initial_state(CompleteState& state);
+    // An initial state from which no plan reaches the goal, found when one
+    // exists that even the delete relaxation proves so: a set U of atoms false
+    // in it, such that every effect (under every executability law of its
+    // action) or static law that makes an atom of U true needs an atom of U,
+    // and the goal needs every atom of one of its clauses, all in U. No step
+    // ever makes an atom of U true from there. False when the solver finds
+    // no such state (there may still be a dead one).
+    bool dead_initial_state(CompleteState& state);
 
     // Checks the plan. When it fails, `counterexample` (if given) receives an
     // initial state from which it fails at the verdict's step (or the goal).

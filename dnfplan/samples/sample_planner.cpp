@@ -31,6 +31,21 @@ SamplePlanner::Outcome SamplePlanner::run(std::vector<std::size_t>& plan)
     const ActionList& actions = *m_domain.get_actions();
     std::vector<const Action*> steps;
     CompleteState counterexample;
+    // An initial state from which even the delete relaxation never reaches
+    // the goal is a sample that no plan serves, found without a search.
+    if (m_bound == 0) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool dead = m_check.dead_initial_state(counterexample);
+        m_check_seconds += since(start);
+        if (dead) {
+            m_sample.assign(1, counterexample);
+            if (m_progress)
+                std::fprintf(stderr, "Sample round 0: an initial state from which the goal is out of reach, "
+                                     "SAT check %.3f s: no plan for the sample.\n",
+                             since(start));
+            return Outcome::UNSOLVABLE;
+        }
+    }
     for (;;) {
         ++m_rounds;
         bool exact = true;

@@ -10,7 +10,10 @@
 // counterexample is an initial state the sample lacks (the plan works for all
 // of the sample), and there are finitely many; when the search of an exact
 // sample problem is exhausted, no plan works even for the sample, all of
-// whose states are initial states, so the problem is unsolvable.
+// whose states are initial states, so the problem is unsolvable. Before the
+// first round the SAT check is asked for an initial state from which the
+// goal is out of reach even ignoring deletes (SatCheck::dead_initial_state):
+// that state alone is a sample no plan serves.
 //
 // The sample and the SAT check (with its solver's learned clauses) are kept
 // between rounds; each round's problem, heuristic and search are rebuilt.
