@@ -1,8 +1,9 @@
-// Entry of pddl2al: the semantic check of the input file, the file as
-// standard input, the parse, the derived predicates compiled away, then the
+// Entry of pddl2al: the input file read once into memory, its semantic
+// check, the parse, the derived predicates compiled away, then the
 // translation, written only when all of it succeeded.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -107,15 +108,43 @@ void refuse_nondeterministic_effects(const pddl::Reader& reader)
     }
 }
 
+// An input error about the whole file: "PROG: ERROR: FILE: MESSAGE", status 1.
+[[noreturn]] void fail_input(const char* prog_name, const char* path, const char* message)
+{
+    std::cerr << prog_name << ": ERROR: " << path << ": " << message << std::endl;
+    std::exit(common::EXIT_INPUT_ERROR);
+}
+
+// The whole input file, read once: the semantic check and the parser both
+// read it, and a pipe (/dev/stdin, <(...)) can be read only once.
+std::string read_input(const char* prog_name, const char* path)
+{
+    std::error_code code;
+    if (std::filesystem::is_directory(path, code))
+        fail_input(prog_name, path, "is a directory, not a PDDL file");
+    std::FILE* in = std::fopen(path, "rb");
+    if (in == nullptr)
+        common::fail_cannot_open(prog_name, path);
+    std::string text;
+    char block[1 << 16];
+    for (std::size_t got; (got = std::fread(block, 1, sizeof block, in)) > 0;)
+        text.append(block, got);
+    const bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    if (failed)
+        fail_input(prog_name, path, "cannot be read");
+    return text;
+}
+
 // The semantic check of the file (pddl/semantic_check.h): its messages on
 // standard error, and status 1 after an error. A file the check cannot take
 // apart (unbalanced, not a domain and a problem) is left to the parser.
 // Returns whether the input is typed.
-bool check_input(const char* prog_name, const char* path)
+bool check_input(const char* prog_name, const char* path, const std::string& contents)
 {
     pddl::PddlText text;
     pddl::InputError error;
-    if (!text.append_file(path, error)) {
+    if (!text.append_text(path, contents, error)) {
         if (error.where != path)
             return false;
         std::cerr << prog_name << ": ERROR: " << error.where << ": " << error.message << std::endl;
@@ -149,16 +178,21 @@ int main(int argc, char* argv[])
     if (argc < 2 || option_table(settings).parse(argc - 1, argv, 1))
         usage(argc >= 1 ? argv[0] : "pddl2al");
     const char* input = argv[argc - 1];
-    if (std::freopen(input, "r", stdin) == nullptr)
-        common::fail_cannot_open(argv[0], input);
+    const std::string contents = read_input(argv[0], input);
+    const bool typed = check_input(argv[0], input, contents);
 
-    const bool typed = check_input(argv[0], input);
-
-    // Standard output carries the translation and nothing else.
+    // Standard output carries the translation and nothing else. The parser
+    // reads the text in memory (an empty file as /dev/null, which fmemopen
+    // may refuse).
+    std::FILE* in = contents.empty() ? std::fopen("/dev/null", "r")
+                                     : fmemopen(const_cast<char*>(contents.data()), contents.size(), "r");
+    if (in == nullptr)
+        fail_input(argv[0], input, "cannot be read");
     pddl::Reader reader;
     reader.m_nondeterministic_effects = true;
     reader.m_standard_reading = true;
-    reader.read(stdin, std::cerr);
+    reader.read(in, std::cerr);
+    std::fclose(in);
     refuse_nondeterministic_effects(reader);
     // A domain that declares types is read typed, :typing or not; a oneof
     // keeps each of its alternatives once, as the check warned.

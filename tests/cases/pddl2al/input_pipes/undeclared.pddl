@@ -1,0 +1,6 @@
+(define (domain lamp)
+  (:predicates (on))
+  (:action press :effect (lit)))
+(define (problem dark)
+  (:domain lamp)
+  (:goal (not (on))))
