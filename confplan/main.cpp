@@ -53,6 +53,36 @@ Status fail(const Log& log, RunRecord& record, Status status, const std::string&
     return status;
 }
 
+// Why the outputs asked for would overwrite an input or each other (a
+// usage error, found before anything is written); empty when they do not.
+std::string output_clash(const Options& options)
+{
+    std::vector<std::string> inputs;
+    for (const std::string& input : options.inputs)
+        if (input != "-")
+            inputs.push_back(input);
+    if (!options.validated_plan.empty())
+        inputs.push_back(options.validated_plan);
+    const std::pair<const char*, const std::string*> outputs[] = {{"--plan-file", &options.plan_file},
+                                                                  {"--json", &options.json_file}};
+    for (const auto& [flag, path] : outputs) {
+        if (path->empty())
+            continue;
+        for (const std::string& input : inputs)
+            if (same_file(*path, input))
+                return std::string(flag) + " " + *path + " is the input file " + input + ", which it would replace";
+    }
+    if (!options.plan_file.empty() && !options.json_file.empty() && same_file(options.plan_file, options.json_file))
+        return "--plan-file and --json name the same file, " + options.plan_file;
+    if (options.anytime && !options.plan_file.empty()) {
+        for (const std::string& input : inputs)
+            if (numbered_file_of(input, options.plan_file))
+                return "--anytime writes " + options.plan_file + ".1, " + options.plan_file +
+                       ".2, ...: the input file " + input + " would be replaced";
+    }
+    return "";
+}
+
 // What can be known before the search: the plan and the record can be
 // written where asked, and each planner gets the memory to start.
 Status check_before_search(Options& options, const Log& log, RunRecord& record)
@@ -94,6 +124,10 @@ Status solve(const Options& options, const Programs& programs, const std::string
     portfolio_options.reduce = options.reduce;
     portfolio_options.anytime = options.anytime;
     portfolio_options.plan_file = options.plan_file;
+    // FILE.1, FILE.2, ... are this run's: those of an earlier run go first,
+    // so that none is taken for one of its plans.
+    if (options.anytime && !options.plan_file.empty())
+        remove_numbered_files(options.plan_file);
     Portfolio portfolio(portfolio_options, programs, scratch, log, record, runner);
     const Status status = portfolio.run();
     if (status != SOLVED)
@@ -157,6 +191,10 @@ int main(int argc, char* argv[])
         else
             std::cout << VERSION << std::endl;
         return std::cout ? SOLVED : OUTPUT_ERROR;
+    }
+    if (const std::string clash = output_clash(options); !clash.empty()) {
+        std::cerr << prog << ": " << clash << "\nTry \"" << prog << " --help\"." << std::endl;
+        return INPUT_ERROR;
     }
     if (options.jobs == 0)
         options.jobs = std::max(1u, std::thread::hardware_concurrency());

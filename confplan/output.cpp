@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -56,6 +58,68 @@ bool check_writable(const std::string& path, std::string& reason)
         return false;
     }
     return true;
+}
+
+namespace {
+
+// The path with symbolic links, "." and ".." resolved as far as it exists.
+std::filesystem::path resolved(const std::filesystem::path& path)
+{
+    std::error_code error;
+    const std::filesystem::path whole = std::filesystem::weakly_canonical(path, error);
+    return error ? std::filesystem::absolute(path, error).lexically_normal() : whole;
+}
+
+// The path with its folder resolved but not its own name: where a file of
+// that name is made or removed, when the name is a symbolic link.
+std::filesystem::path named(const std::filesystem::path& path)
+{
+    const std::filesystem::path parent = path.parent_path();
+    return resolved(parent.empty() ? "." : parent) / path.filename();
+}
+
+// Whether `name` is `stem` + "." + a number.
+bool numbered_name(const std::string& name, const std::string& stem)
+{
+    if (name.size() <= stem.size() + 1 || !name.starts_with(stem) || name[stem.size()] != '.')
+        return false;
+    return std::all_of(name.begin() + static_cast<long>(stem.size()) + 1, name.end(),
+                       [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
+}  // namespace
+
+bool same_file(const std::string& a, const std::string& b)
+{
+    std::error_code error;
+    if (std::filesystem::equivalent(a, b, error))
+        return true;
+    return resolved(a) == resolved(b) || named(a) == named(b);
+}
+
+bool numbered_file_of(const std::string& path, const std::string& file)
+{
+    const std::filesystem::path target = named(file);
+    for (const std::filesystem::path& where : {named(path), resolved(path)})
+        if (where.parent_path() == target.parent_path() &&
+            numbered_name(where.filename().string(), target.filename().string()))
+            return true;
+    return false;
+}
+
+void remove_numbered_files(const std::string& file)
+{
+    const std::filesystem::path target = named(file);
+    std::error_code error;
+    std::vector<std::filesystem::path> numbered;
+    for (const std::filesystem::directory_entry& entry :
+         std::filesystem::directory_iterator(target.parent_path(), error)) {
+        if (numbered_name(entry.path().filename().string(), target.filename().string()) &&
+            !entry.is_directory(error))
+            numbered.push_back(entry.path());
+    }
+    for (const std::filesystem::path& path : numbered)
+        std::filesystem::remove(path, error);
 }
 
 bool print_plan(const std::vector<std::string>& plan, std::string& reason)

@@ -21,6 +21,19 @@ void hold_standard_descriptors();
 // False, with `reason` set, when it cannot.
 bool check_writable(const std::string& path, std::string& reason);
 
+// Whether two paths name one file: the same path once symbolic links, "."
+// and ".." are resolved (also for a file not yet made), or one file under
+// two names (a hard link).
+bool same_file(const std::string& a, const std::string& b);
+
+// Whether `path` is one of the numbered files FILE.1, FILE.2, ... of
+// `file` (FILE.N, N a number), by its own name or where it leads.
+bool numbered_file_of(const std::string& path, const std::string& file);
+
+// Removes the numbered files FILE.N of `file` (N a number, nothing else)
+// that an earlier --anytime run left; folders are kept.
+void remove_numbered_files(const std::string& file);
+
 // Writes the plan on standard output as one action per line, then
 // "; cost = N (unit cost)"; false, with `reason` set, when the write fails.
 bool print_plan(const std::vector<std::string>& plan, std::string& reason);
