@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string_view>
 
 #include "common/exit_status.h"
 #include "common/plan_file.h"
@@ -45,6 +47,8 @@ Status Portfolio::run()
     }
     abandon();
     fill_record();
+    if (status() == UNSUPPORTED)
+        m_log.error(m_record.message);
     return status();
 }
 
@@ -90,6 +94,8 @@ void Portfolio::fill_record()
                                     [](const Run& r) { return r.outcome == Outcome::UNSOLVABLE; });
     if (m_best.empty() && proof != m_runs.end())
         m_record.message = std::string(proof->method->name) + ": " + proof->message;
+    if (status() == UNSUPPORTED)
+        m_record.message = "no method takes this input: " + reasons_not_for_input();
     if (!m_best.empty()) {
         const FoundPlan& best = m_best.best();
         m_record.plan = best.plan;
@@ -277,11 +283,39 @@ void Portfolio::translation_ended()
     }
 }
 
+namespace {
+
+// The limits of a planner that an input can pass, as the line the planner
+// ends with: such an input is not one for the method, not an input error.
+constexpr std::string_view PLANNER_LIMITS[] = {"ERROR: Too many fluents: "};
+
+// The limit a planner's run met, as "dnfplan's limit: ..."; empty when it met none.
+std::string limit_met(const Process& child, const Method& method)
+{
+    std::string line = error_line(child.stdout_path());
+    for (std::string_view limit : PLANNER_LIMITS) {
+        if (!line.starts_with(limit))
+            continue;
+        if (line.ends_with('.'))
+            line.pop_back();
+        return std::string(program_name(method.program)) + "'s limit: " + line.substr(std::strlen("ERROR: "));
+    }
+    return "";
+}
+
+}  // namespace
+
 void Portfolio::search_ended(Run& run)
 {
     run.peak_mib = std::max(run.peak_mib, run.child->peak_mib());
     std::string message;
     Outcome outcome = read_outcome(*run.child, m_options.memory_limit > 0, run.dir + "/plan", message);
+    if (outcome == Outcome::ERROR) {
+        if (std::string limit = limit_met(*run.child, *run.method); !limit.empty()) {
+            outcome = Outcome::NOT_FOR_INPUT;
+            message = std::move(limit);
+        }
+    }
     // A complete search of the translation prunes nothing but belief states
     // already seen.
     if (outcome == Outcome::NO_PLAN && run.method->complete && run.bound == 0 && search_exhausted(*run.child))
@@ -403,6 +437,26 @@ double time_share(double remaining, int weight, int waiting_weight)
 {
     const int own = std::max(weight, 1);
     return waiting_weight > 0 ? remaining * own / (own + waiting_weight) : remaining;
+}
+
+// "exact, tags: REASON; approx-ph: REASON": the methods that are not for
+// the input, grouped by their reasons in the order of the schedule.
+std::string Portfolio::reasons_not_for_input() const
+{
+    std::vector<std::pair<std::string, std::string>> groups;  // reason, methods
+    for (const Run& r : m_runs) {
+        if (r.outcome != Outcome::NOT_FOR_INPUT)
+            continue;
+        auto group = std::find_if(groups.begin(), groups.end(), [&r](const auto& g) { return g.first == r.message; });
+        if (group == groups.end())
+            groups.emplace_back(r.message, std::string(r.method->name));
+        else
+            group->second += ", " + std::string(r.method->name);
+    }
+    std::string text;
+    for (const auto& [reason, names] : groups)
+        text += (text.empty() ? "" : "; ") + names + (reason.empty() ? "" : ": " + reason);
+    return text;
 }
 
 Status Portfolio::status() const

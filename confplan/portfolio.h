@@ -134,6 +134,7 @@ private:
     void report_progress();
     void fill_record();
     Status status() const;
+    std::string reasons_not_for_input() const;
     bool active(const Run& run) const;
     bool translation_usable() const;
     std::size_t child_memory() const;

@@ -243,6 +243,12 @@ TEST_F(PortfolioTest, HowTheSearchEndedMakesTheStatus)
         {"approx-ph", ends(common::EXIT_OUT_OF_MEMORY), 0, confplan::OUT_OF_MEMORY, confplan::Outcome::MEMORY_OUT},
         {"approx-ph", ends(-1, SIGSEGV), 0, confplan::INTERNAL_ERROR, confplan::Outcome::CRASH},
         {"approx-ph", ends(-1, SIGSEGV), 64, confplan::OUT_OF_MEMORY, confplan::Outcome::MEMORY_OUT},
+        // A planner's limit that the input passes: not for this input; any
+        // other error line is an input error.
+        {"exact", {1, 1, 0, "ERROR: Too many fluents: 40000 (at most 32768).\n", "", {}}, 0, confplan::UNSUPPORTED,
+         confplan::Outcome::NOT_FOR_INPUT},
+        {"approx-ph", {1, 1, 0, "ERROR: Literal on is undeclared.\n", "", {}}, 0, confplan::INPUT_ERROR,
+         confplan::Outcome::ERROR},
         {"approx-ph", ends(0), 0, confplan::INPUT_ERROR, confplan::Outcome::ERROR},  // no plan file
     };
     for (const Case& c : cases) {
@@ -255,6 +261,19 @@ TEST_F(PortfolioTest, HowTheSearchEndedMakesTheStatus)
         EXPECT_EQ(result(c.method).outcome, c.outcome) << c.method << " " << c.end.exit_code;
     }
     EXPECT_EQ(result("approx-ph").message, "");
+}
+
+TEST_F(PortfolioTest, APlannersLimitIsTheReasonOfAnInputNoMethodTakes)
+{
+    FakeRunner runner([](const Started& s) -> Script {
+        if (s.program == "pddl2al")
+            return {1, 0, 0, TRANSLATION, "", {}};
+        return {1, 1, 0, s.program == "dnfplan" ? "ERROR: Too many fluents: 40000 (at most 32768).\n"
+                                                : "ERROR: Too many fluents: 50000 (at most 32768).\n", "", {}};
+    });
+    EXPECT_EQ(run(runner, {"exact", "approx-ph", "tags"}, 1), confplan::UNSUPPORTED);
+    EXPECT_EQ(m_record.message, "no method takes this input: exact, tags: dnfplan's limit: Too many fluents: 40000 "
+                                "(at most 32768); approx-ph: approxplan's limit: Too many fluents: 50000 (at most 32768)");
 }
 
 // The reduction of exact's two-step plan: the reducer's end, whether it
