@@ -65,7 +65,8 @@ std::function<bool()> first_time()
 }
 
 // The options beyond the designed usage text, as a table: what each sets in
-// the run's options, and its help. -pc, -ph, -e and -c are the designed ones.
+// the run's options, and its help. -pc, -ph, -e and -c are the designed ones,
+// which the usage text describes.
 // A bad command line (also a second -pc/-ph, -e or --execute-plan, or a
 // second or unknown --search) prints the usage text.
 common::OptionTable option_table(approx::RunOptions& options)
@@ -120,33 +121,37 @@ common::OptionTable option_table(approx::RunOptions& options)
                 "also trying the successors of helpful actions first. ff\n"
                 "prints the numbers of heuristic evaluations, expansions\n"
                 "and preferred expansions after the run.");
-    // The options below have no help line, so that -h prints what it
-    // printed before them; README describes them. A search ends with 0
-    // after a plan, 4 without one.
     table.flag({"--result-status"}, [&options] {
         options.m_result_status = true;
         return true;
-    });
-    // With --search ff: only plans of fewer than N actions are looked for;
-    // main() refuses it with the default search. A search that ends without
-    // a plan under it ends with 5, as one that is not complete.
+    },
+               "The exit status tells how a search ended: 0 after a plan,\n"
+               "4 without one (5 under --bound). Without it, both 0.");
+    // main() refuses --bound with the default search.
     table.value({"--bound"}, "N", [&options](const std::string& text) {
         options.m_bound = common::positive_integer(text);
         return options.m_bound != 0;
-    });
-    // A oneof in an action's effect: one outcome per alternative.
+    },
+                "With --search ff: only plans of fewer than N actions\n"
+                "(N > 0) are looked for.");
     table.flag({"--nondeterministic"}, [&options] {
         options.m_nondeterministic = true;
         return true;
-    });
-    // The standard reading of PDDL, where the dialect differs: equality and
-    // empty (and)/(or) are evaluated where they stand, derived predicates are
-    // compiled into the formulas that use them, and of an add and a delete of
-    // one atom in a step the add wins.
+    },
+               "Read a oneof in an action's effect: exactly one of its\n"
+               "alternatives happens each time the action is applied.\n"
+               "With -c a state has a successor per combination of\n"
+               "outcomes; without it the outcomes are merged soundly.");
+    // Derived predicates are compiled into the formulas that use them.
     table.flag({"--standard-reading"}, [&options] {
         options.m_standard_reading = true;
         return true;
-    });
+    },
+               "Read standard PDDL where the dialect differs: an equality\n"
+               "is evaluated where it stands (not a filter of bindings),\n"
+               "an empty (or) is false, derived predicates hold as their\n"
+               "rules define them, and of an add and a delete of one atom\n"
+               "in a step the add wins.");
     // Only as the one word after the program name, which main() reads first.
     table.flag({"-h", "--help"}, [] { return false; }, "Print this text.");
     return table;

@@ -54,9 +54,7 @@ void write_usage(const char* prog_name)
 // The options of the searches and of what a search reports, and -h.
 void add_search_flags(common::OptionTable& table, dnf::Planner& planner)
 {
-    // Also "samples" (README): the help text stays as it was, so -h lists
-    // only the searches it listed before.
-    table.value({"--search"}, "greedy|ff|tags",
+    table.value({"--search"}, "greedy|ff|tags|samples",
                 [&planner](const std::string& method) {
                     if (method == "ff")
                         planner.set_search(dnf::SearchMethod::FF);
@@ -80,20 +78,25 @@ void add_search_flags(common::OptionTable& table, dnf::Planner& planner)
                 "literal, in every case of each independent part of the\n"
                 "initial uncertainty. It scales past belief states that\n"
                 "multiply out, and its plans are conformant, but it is not\n"
-                "complete: ending without a plan proves nothing.");
-    // The options below have no help line, so that -h prints what it printed
-    // before them; README describes them.
-    // In place of a search: the valid plan of FILE without the actions, runs
-    // of two and stretches between contained belief states it does not need.
+                "complete: ending without a plan proves nothing.\n"
+                "samples: plans for a growing sample of complete initial\n"
+                "states, searched as tags searches, each plan checked by a\n"
+                "SAT solver that returns an initial state defeating it,\n"
+                "which joins the sample. Complete: when no plan serves the\n"
+                "sample, the problem is unsolvable.");
     table.value({"--reduce-plan"}, "FILE",
                 [&planner](const std::string& file) {
                     planner.set_reduced_plan_file(file);
                     return true;
-                });
-    // With --reduce-plan: check the reduced plan once more as a whole and say
-    // so, for a caller that takes that check as its validation.
-    table.flag({"--check-reduced"}, [&planner] { planner.set_check_reduced(true); return true; });
-    // With --reduce-plan: stop removing after S seconds.
+                },
+                "In place of a search: the plan of the plan file FILE,\n"
+                "once it is found valid, without the single actions, the\n"
+                "pairs that undo each other and the stretches between\n"
+                "contained belief states that it does not need; printed,\n"
+                "and written to the --plan-file.");
+    table.flag({"--check-reduced"}, [&planner] { planner.set_check_reduced(true); return true; },
+               "With --reduce-plan: check the reduced plan once more as a\n"
+               "whole, and say \"The reduced plan reaches the goal.\"");
     table.value({"--reduce-seconds"}, "S",
                 [&planner](const std::string& text) {
                     char* end = nullptr;
@@ -102,44 +105,51 @@ void add_search_flags(common::OptionTable& table, dnf::Planner& planner)
                         return false;
                     planner.set_reduce_seconds(seconds);
                     return true;
-                });
-    // A search ends with 0 after a plan, 4 without one after meeting every
-    // belief state it can reach (samples: the problem is unsolvable), 5
-    // without one from a search that is not complete.
-    table.flag({"--result-status"}, [&planner] { planner.set_result_status(true); return true; });
-    // With --search ff, tags or samples: only plans of fewer than N actions
-    // are looked for; main() refuses it with the default search.
+                },
+                "With --reduce-plan: stop removing after S seconds.");
+    table.flag({"--result-status"}, [&planner] { planner.set_result_status(true); return true; },
+               "The exit status tells how a search ended: 0 after a plan,\n"
+               "4 without one after meeting every belief state it can\n"
+               "reach (samples: the problem is unsolvable), 5 without one\n"
+               "from a search that is not complete or is bounded, 6 after\n"
+               "a plan --optimal proves shortest. Without it, all 0.");
     table.value({"--bound"}, "N",
                 [&planner](const std::string& text) {
                     planner.set_bound(common::positive_integer(text));
                     return planner.bound() != 0;
-                });
-    // With --search tags or samples: the open lists ordered by g + W * h
-    // (path length plus W times the estimate) for shorter plans; main()
-    // refuses it with the other searches.
+                },
+                "With --search ff, tags or samples: only plans of fewer\n"
+                "than N actions (N > 0) are looked for.");
     table.value({"--weight"}, "W",
                 [&planner](const std::string& text) {
                     planner.set_weight(static_cast<unsigned>(common::positive_integer(text)));
                     return planner.weight() != 0;
-                });
-    // With --search samples: each round's search is A*, so that the plan is a
-    // shortest one; main() refuses it with the other searches and a weight.
-    table.flag({"--optimal"}, [&planner] { planner.set_optimal(true); return true; });
-    // An action is executable in a partial state when each of its complete
-    // states satisfies one of its executability laws, not only when one law
-    // is known to hold: exact for a disjunctive precondition over open atoms.
+                },
+                "With --search tags or samples: the open lists ordered by\n"
+                "the path length plus W times the estimate (W > 0), for\n"
+                "shorter plans.");
+    table.flag({"--optimal"}, [&planner] { planner.set_optimal(true); return true; },
+               "With --search samples, without --weight: each round's\n"
+               "search is A*, so the plan is a shortest one; under\n"
+               "--bound N, an exhausted search proves that no plan of\n"
+               "fewer than N actions exists.");
     table.flag({"--preconditions-by-cases"}, [&planner] {
         planner.set_preconditions_by_cases(true);
         return true;
-    });
+    },
+               "An action is executable in a partial state when each of\n"
+               "its complete states satisfies one of its executability\n"
+               "laws (a disjunctive precondition over open fluents), not\n"
+               "only when one law is known to hold.");
     // Only as the one word after the domain file, which main() reads first.
     table.flag({"-h", "--help"}, [] { return false; }, "Print this text.");
 }
 
-// The options beyond the designed usage text, as a table: what each sets in
-// the planner, and its help. -e, -p, -o, -pc and -ph are the designed ones.
-// -pc, -ph, -p and -o are accepted for compatibility of command lines; this
-// planner has one semantics and nothing depends on them.
+// The options as a table: what each sets in the planner, and its help (-e's
+// is written by print_help, since a list takes none). -e, -p, -o, -pc and
+// -ph are the designed ones; -pc, -ph, -p and -o are accepted for
+// compatibility of command lines: this planner has one semantics and
+// nothing depends on them.
 common::OptionTable option_table(dnf::Planner& planner)
 {
     // -e and --execute-plan exclude each other and may each come once.
@@ -161,8 +171,10 @@ common::OptionTable option_table(dnf::Planner& planner)
                        planner.add_plan_action(name);
                    return true;
                });
-    for (std::string_view name : {"-pc", "-ph", "-p", "-o"})
-        table.flag({name}, [] { return true; });
+    table.flag({"-p", "-o", "-pc", "-ph"}, [] { return true; },
+               "Accepted, for the command lines of earlier versions; they\n"
+               "change nothing in the run: this planner has one semantics\n"
+               "and prints no decisive sets.");
     table.value({"--plan-file"}, "FILE",
                 [&planner](const std::string& file) {
                     planner.set_plan_file(file);
@@ -189,21 +201,38 @@ common::OptionTable option_table(dnf::Planner& planner)
                "the initial uncertainty it depends on, without belief\n"
                "states; it scales with the plan, not with the belief\n"
                "state. It reasons on complete states.");
-    // With -e or --execute-plan: what --brief prints, decided by a SAT solver
-    // over complete states, as --by-parts does (no help line; README has it).
-    table.flag({"--by-sat"}, [&planner] { planner.set_by_sat(true); return true; });
+    table.flag({"--by-sat"}, [&planner] { planner.set_by_sat(true); return true; },
+               "With -e or --execute-plan: print what --brief prints, but\n"
+               "decide it by a SAT solver asked for an initial state from\n"
+               "which the plan fails. It reasons on complete states.");
     add_search_flags(table, planner);
     return table;
 }
 
-// The usage text and the options beyond it, exit status 0.
+// Every option with its help, exit status 0. The usage text of a bad
+// command line (write_usage) stays as it was; this one says what -p and -o
+// do here, which is nothing.
 [[noreturn]] void print_help(const char* prog_name)
 {
-    write_usage(prog_name);
-    std::cout << "MORE OPTIONS:\n";
+    const std::string prog = prog_name;
+    std::cout << "USAGE:\n"
+              << "  " << prog << " input_domain [options]\n"
+              << "\n"
+              << "OPTIONS:\n"
+              << "  -e action1 action2 action3 ...\n"
+              << "     Perform a sequence of actions and print out\n"
+              << "     results step by step. The planner does not\n"
+              << "     search for a plan. The list ends at the next\n"
+              << "     word that begins with \"-\".\n";
     dnf::Planner planner(&dnf::reader, &dnf::timer);
     option_table(planner).write_help(std::cout);
-    std::cout << "Standard output is written line by line; when memory runs out\n"
+    std::cout << "EXAMPLES:\n"
+              << "  " << prog << " blw.al\n"
+              << "     Find a conformant plan for blw.al.\n"
+              << "  " << prog << " blw.al -e \"move(2,table)\" \"move(1,2)\"\n"
+              << "     Execute the plan [move(2,table);move(1,2)].\n"
+              << "\n"
+              << "Standard output is written line by line; when memory runs out\n"
               << "the run ends with \"ERROR: Out of memory.\" and status 3.\n";
     std::exit(common::EXIT_OK);
 }
