@@ -260,8 +260,21 @@ void Planner::add_outcome_members(State* s, const Action* a)
     m_outcomes.prepare(old.data(), *a, words, m_options.m_complete_init);
     do {
         m_outcomes.fill(m_scratch_next, m_scratch_possible);
+        if (m_options.m_standard_reading)
+            let_adds_win(m_scratch_next, words);
         m_scratch_members.push_back(m_options.m_semantics == common::PC ? finish_pc(s, old) : finish_ph(s, old));
     } while (m_outcomes.advance());
+}
+
+void Planner::let_adds_win(LiteralBits& caused, std::size_t words)
+{
+    // Literal 2k is fluent k, 2k + 1 its negation: a set positive bit clears
+    // the negative bit above it. Words hold whole pairs.
+    constexpr Word POSITIVE = static_cast<Word>(0x5555555555555555ull);
+    for (std::size_t i = 0; i < words; ++i) {
+        Word& w = caused.word_ref(i);
+        w &= ~((w & POSITIVE) << 1);
+    }
 }
 
 State* Planner::next_state_pc(State* s, const Action* a)

@@ -120,6 +120,9 @@ private:
     // The members of the successor of p by a, normalised, in scratch space
     // that the next call reuses.
     const std::vector<State*>& successor_members(const CState* p, const Action* a);
+    // Under --standard-reading: of a fluent's two literals caused at once by
+    // the outcomes of two one-ofs, the positive one, as an add wins.
+    static void let_adds_win(LiteralBits& caused, std::size_t words);
     State* next_state_pc(State* s, const Action* a);
     State* next_state_ph(State* s, const Action* a);
     // The successor of the state s, whose literals padded are old and whose

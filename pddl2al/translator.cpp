@@ -63,6 +63,10 @@ std::string Translator::translate()
     check_actions();
     if (m_merge_complements)
         merge_complements();
+    // The action language needs a fluent; a problem whose atoms all fold
+    // away (or that has none) gets one no law mentions, false initially.
+    if (m_problem.m_fluents.empty())
+        m_problem.m_fluents.insert("none");
     name_fluents();
     name_actions();
 
