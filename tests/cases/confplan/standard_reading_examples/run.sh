@@ -12,12 +12,15 @@
 #   nogoal a goal that holds in no state: no plan, proven at once;
 #   flip   a non-deterministic effect meets a disjunctive goal in every outcome;
 #   mix    a deterministic delete of p meets an outcome's add of p: the add
-#          wins in that outcome, so (a) leaves p or q.
+#          wins in that outcome, so (a) leaves p or q;
+#   cross  the outcomes of two one-ofs delete and add p in one step: the add
+#          wins, so (a) leaves p or r;
+#   none   a problem without atoms: the empty plan.
 # Each line: the problem, then the status of the portfolio and of each
 # method alone; then the plans checked by --validate with their statuses.
 confplan="$1"
 methods="exact tags samples approx-ph approx-pc exact-ff approx-ph-ff approx-pc-ff"
-for name in mark eq reset act touch both or nogoal flip; do
+for name in mark eq reset act touch both or nogoal flip none; do
     line="$name: portfolio"
     "$confplan" "$name-domain.pddl" "$name-problem.pddl" --quiet > plan.out
     line="$line $? $(grep -v '^;' plan.out | tr '\n' ' ')|"
@@ -27,7 +30,7 @@ for name in mark eq reset act touch both or nogoal flip; do
     done
     echo "$line"
 done
-for name in mark reset touch act both or flip mix; do
+for name in mark reset touch act both or flip mix cross; do
     "$confplan" --validate "$name-domain.pddl" "$name-problem.pddl" "$name.plan" --quiet
     echo "validate $name.plan: status $?"
 done

@@ -1,0 +1,1 @@
+(define (problem c) (:domain cross) (:init (p)) (:goal (or (p) (r))))

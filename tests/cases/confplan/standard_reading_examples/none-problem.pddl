@@ -1,0 +1,1 @@
+(define (problem n) (:domain none) (:init) (:goal (and)))
