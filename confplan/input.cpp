@@ -48,8 +48,9 @@ bool contains(const Range& range, std::string_view word)
 // Writes tokens one line per input line, remembering where each line came from.
 class TextWriter {
 public:
-    TextWriter(const PddlText& input, std::string& text, std::vector<std::pair<int, int>>& origins)
-        : m_input(input), m_text(text), m_origins(origins)
+    TextWriter(const PddlText& input, std::string& text, std::vector<std::pair<int, int>>& origins,
+               std::vector<std::pair<std::size_t, std::size_t>>& written)
+        : m_input(input), m_text(text), m_origins(origins), m_written(written)
     {
     }
 
@@ -63,6 +64,7 @@ public:
             m_text.push_back(')');
         else
             raw(t.text);
+        m_written.emplace_back(m_text.size() - (t.kind == Token::ATOM ? t.text.size() : 1), i);
     }
     // Tokens [first, last), leaving out the items that start at `left_out`.
     void tokens(std::size_t first, std::size_t last, const std::vector<std::size_t>& left_out = {})
@@ -107,6 +109,7 @@ private:
     const PddlText& m_input;
     std::string& m_text;
     std::vector<std::pair<int, int>>& m_origins;
+    std::vector<std::pair<std::size_t, std::size_t>>& m_written;
 };
 
 Status PlanningInput::read(const std::vector<std::string>& paths, InputError& error)
@@ -233,7 +236,8 @@ bool PlanningInput::read_names()
 
 bool PlanningInput::write(InputError& error)
 {
-    TextWriter out(m_input, m_text, m_origins);
+    m_written.reserve(m_input.size());
+    TextWriter out(m_input, m_text, m_origins, m_written);
     write_domain(out);
     if (!write_problem(out, error))
         return false;
@@ -367,6 +371,23 @@ std::string PlanningInput::origin(int line) const
         return m_input.file_name(0);
     const auto& [file, source_line] = m_origins[static_cast<std::size_t>(line) - 1];
     return m_input.file_name(file) + ":" + std::to_string(source_line);
+}
+
+std::string PlanningInput::origin(int line, int column) const
+{
+    // The offset of the place in text(), then the input token written there.
+    std::size_t offset = 0;
+    for (int l = 1; l < line && offset != std::string::npos; ++l) {
+        const std::size_t end = m_text.find('\n', offset);
+        offset = end == std::string::npos ? end : end + 1;
+    }
+    if (line < 1 || column < 1 || offset == std::string::npos)
+        return origin(line);
+    offset += static_cast<std::size_t>(column) - 1;
+    const auto written = std::lower_bound(m_written.begin(), m_written.end(), std::pair(offset, std::size_t{0}));
+    if (written == m_written.end() || written->first != offset)
+        return origin(line);
+    return m_input.where_column(written->second);
 }
 
 std::string PlanningInput::check_action(const std::vector<std::string>& words) const

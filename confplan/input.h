@@ -53,6 +53,10 @@ public:
 
     // The place in the user's files of line `line` (from 1) of text().
     std::string origin(int line) const;
+    // The same with the column: the token of the user's files written at
+    // that column of text() ("FILE:LINE:COLUMN"), or origin(line) when our
+    // own text stands there.
+    std::string origin(int line, int column) const;
 
     const std::string& text() const { return m_text; }
     const std::string& domain_name() const { return m_domain_name; }
@@ -97,6 +101,8 @@ private:
     bool m_nondeterministic = false;
     std::string m_text;
     std::vector<std::pair<int, int>> m_origins;  // per written line: file, line
+    // Per token written, in order: its offset in m_text and its index in m_input.
+    std::vector<std::pair<std::size_t, std::size_t>> m_written;
 };
 
 }  // namespace confplan

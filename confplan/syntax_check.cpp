@@ -67,19 +67,25 @@ Status syntax_check(const PlanningInput& input, const std::string& path, const s
         error = {input.origin(0), text.substr(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1)};
         return UNSUPPORTED;
     }
-    // The last line, "ERROR: syntax error at symbol "x" on line 12" (maybe
-    // after "SCANNER "), names a line of the rewritten file.
+    // The last line, "ERROR: syntax error at symbol "x" on line 12, column
+    // 5" (the standard reading's form), names a place of the rewritten file.
     std::string last = text.substr(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
     if (last.starts_with("SCANNER "))
         last.erase(0, 8);
+    const auto is_number = [](const std::string& word) {
+        return !word.empty() && word.size() < 10 && word.find_first_not_of("0123456789") == std::string::npos;
+    };
     const std::size_t at = last.rfind(" on line ");
-    const std::string number = at == std::string::npos ? "" : last.substr(at + 9);
-    const bool located = last.starts_with("ERROR: ") && !number.empty() && number.size() < 10 &&
-                         number.find_first_not_of("0123456789") == std::string::npos;
-    if (located)
-        error = {input.origin(std::stoi(number)), last.substr(7, at - 7)};
-    else
+    const std::string place = at == std::string::npos ? "" : last.substr(at + 9);
+    const std::size_t comma = place.find(", column ");
+    const std::string line = place.substr(0, comma);
+    const std::string column = comma == std::string::npos ? "" : place.substr(comma + 9);
+    if (!last.starts_with("ERROR: ") || !is_number(line))
         error = {input.origin(0), last.empty() ? "the parse failed" : last};
+    else if (is_number(column))
+        error = {input.origin(std::stoi(line), std::stoi(column)), last.substr(7, at - 7)};
+    else
+        error = {input.origin(std::stoi(line)), last.substr(7, at - 7)};
     return INPUT_ERROR;
 }
 

@@ -1,6 +1,8 @@
 #include "pddl/parse_actions.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <iostream>
 #include <map>
 #include <utility>
@@ -10,6 +12,7 @@
 #include "pddl/type_hierarchy.h"
 
 extern char* pddltext;
+extern int pddlleng;
 extern int pddllineno;
 void pddlrestart(std::FILE* in);
 int pddllex_destroy();
@@ -73,20 +76,63 @@ void Reader::read(std::FILE* in, std::ostream& messages)
     g_parse = &state;
     pddlrestart(in);
     pddllineno = 1;
+    begin_scanner(m_standard_reading);
     pddlparse();
     pddllex_destroy();
     g_parse = nullptr;
 }
 
+ScannerPlace scanner_place;
+
+long parse_stack_limit()
+{
+    constexpr long DIALECT_LIMIT = 10000;
+    // Far more than any memory holds: the allocation fails first.
+    constexpr long UNLIMITED = std::numeric_limits<long>::max() / 64;
+    return g_parse != nullptr && g_parse->target->m_standard_reading ? UNLIMITED : DIALECT_LIMIT;
+}
+
+namespace {
+
+bool standard_reading()
+{
+    return g_parse != nullptr && g_parse->target->m_standard_reading;
+}
+
+[[noreturn]] void fail_at_column(const std::string& message)
+{
+    std::cout.flush();
+    std::cerr << "ERROR: " << message << " on line " << pddllineno << ", column " << scanner_place.token_column
+              << std::endl;
+    std::exit(common::EXIT_INPUT_ERROR);
+}
+
+}  // namespace
+
 void syntax_error(const char* msg)
 {
-    common::fail_parse(msg, pddltext, pddllineno);
+    if (!standard_reading())
+        common::fail_parse(msg, pddltext, pddllineno);
+    fail_at_column(std::string(msg) + " at symbol \"" + (pddltext ? pddltext : "") + "\"");
 }
 
 void scanner_error()
 {
-    std::cerr << "SCANNER ";
-    syntax_error("");
+    if (!standard_reading()) {
+        std::cerr << "SCANNER ";
+        syntax_error("");
+    }
+    const std::string text(pddltext, static_cast<std::size_t>(pddlleng));
+    const auto byte = static_cast<unsigned char>(text[0]);
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%02X", byte);
+    if (text == "\xEF\xBB\xBF")
+        fail_at_column("a byte-order mark after the start of the file");
+    if (byte >= 0x80)
+        fail_at_column(std::string("a byte that is not UTF-8 text (") + hex + ")");
+    if (byte < 0x20 || byte == 0x7F)
+        fail_at_column(std::string("a character that begins no token (") + hex + ")");
+    fail_at_column("a character that begins no token (\"" + text + "\")");
 }
 
 // ---- Terms and typed lists
@@ -333,6 +379,21 @@ Formula* oneof_effect(Formula* alternatives)
 Formula* literal_and(Formula* first, Formula* rest)
 {
     return pool().make(OP_AND, TermList(), first, rest);
+}
+
+void check_standard_reading()
+{
+    if (!g_parse->target->m_standard_reading)
+        syntax_error("syntax error");
+}
+
+Formula* nested_and(Formula* outer, Formula* inner)
+{
+    if (inner == nullptr)
+        return outer;
+    if (outer == nullptr)
+        return inner;
+    return pool().make(OP_AND, TermList(), outer, inner);
 }
 
 // ---- Requirements

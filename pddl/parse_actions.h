@@ -10,6 +10,7 @@
 // wrappers on the parser's stack, which the process exit does not free.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "pddl/domain.h"
@@ -35,9 +36,30 @@ struct ProblemRecord {
 // The requirement keys the grammar accepts; only some change how the domain is read.
 enum RequirementKey { KEY_ADL, KEY_TYPING, KEY_CONSTRAINTS, KEY_OTHER };
 
+// Where the scanner stands in the file: the bytes read, the column of the
+// next byte, and the offset and column of the last token (all from the
+// scanner's start; columns from 1, in bytes).
+struct ScannerPlace {
+    std::size_t offset = 0;
+    int column = 1;
+    std::size_t token_offset = 0;
+    int token_column = 1;
+};
+extern ScannerPlace scanner_place;
+// Starts the scanner on a new file, in the standard reading or the dialect's.
+void begin_scanner(bool standard);
+// The most entries the parser's stack may hold: the dialect's fixed limit,
+// whose "memory exhausted" message its users know; under the standard
+// reading as many as memory allows, so lists and nesting of any length parse.
+long parse_stack_limit();
+
 // "ERROR: msg at symbol "TOKEN" on line N" on standard error; exit status 1.
+// Under the standard reading ", column C" follows.
 [[noreturn]] void syntax_error(const char* msg);
-// A character that begins no token: "SCANNER " then the error line, with an empty message.
+// A character that begins no token: "SCANNER " then the error line, with an
+// empty message. Under the standard reading the message names what stands
+// there: a byte that is not UTF-8 text, a byte-order mark after the start of
+// the file, or a character that begins no token.
 [[noreturn]] void scanner_error();
 
 // Terms and typed lists (lists are built from the right).
@@ -88,6 +110,12 @@ void check_oneof_effect();
 // or(null, first alternative); with one alternative, that alternative.
 Formula* oneof_effect(Formula* alternatives);
 Formula* literal_and(Formula* first, Formula* rest);
+// The syntax error at the symbol just read unless the reader asks for the
+// standard reading: the check of a form only that reading accepts.
+void check_standard_reading();
+// An effect list followed by the items of a nested (and ...) list: the inner
+// chain as one more operand; either may be null (empty).
+Formula* nested_and(Formula* outer, Formula* inner);
 
 // Requirements.
 Requirements* requirement_key(RequirementKey key);

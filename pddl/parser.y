@@ -10,7 +10,12 @@
    preferences; elsewhere as formulas. "(not atom)" is a negated atom, never
    the negation node of an atom formula. A "oneof" in an effect, whose
    alternatives are effects, is read only when the reader asks for
-   non-deterministic effects; otherwise it is the syntax error at "oneof". */
+   non-deterministic effects; otherwise it is the syntax error at "oneof".
+   Forms that only the standard reading accepts (an "and" nested in an
+   effect's "and" or in a when's effect, an empty "(and)" as a when's effect)
+   are checked by an action right after the token where the dialect's
+   grammar fails, so that without the standard reading the message names the
+   same symbol on the same line as before. */
 
 %define api.prefix {pddl}
 %expect 0
@@ -24,7 +29,7 @@
 int pddllex();
 void pddlerror(const char* msg);
 #define YYINITDEPTH 200
-#define YYMAXDEPTH 10000
+#define YYMAXDEPTH (pddl::parse_stack_limit())
 using namespace pddl;
 }
 
@@ -67,7 +72,7 @@ using namespace pddl;
 %type <t_formula> init goal gd gd_and_list gd_or_list formula formula_and_list formula_or_list
 %type <t_formula> compound_formula basic_compound_formula
 %type <t_formula> precondition effect effect_expr c_effect c_effect_list p_effect p_effect_list
-%type <t_formula> cond_effect cond_item oneof_effect effect_alternatives
+%type <t_formula> cond_effect cond_item oneof_effect effect_alternatives nested_cond_effect
 %type <t_structure> action_def action_body derived_def
 %type <t_requirements> requirements requirement_keys requirement_key
 %type <t_problem> problem problem_head
@@ -224,6 +229,8 @@ effect_expr
 c_effect_list
     : %empty                  { $$ = nullptr; }
     | c_effect_list c_effect  { $$ = chain(OP_AND, $1, $2); }
+    | c_effect_list TOK_LP TOK_AND { check_standard_reading(); } c_effect_list TOK_RP
+        { $$ = nested_and($1, $5); }
     ;
 
 c_effect
@@ -252,6 +259,12 @@ p_effect
 cond_effect
     : cond_item                                       { $$ = $1; }
     | TOK_LP TOK_AND cond_item p_effect_list TOK_RP   { $$ = literal_and($3, $4); }
+    | TOK_LP TOK_AND nested_cond_effect p_effect_list TOK_RP  { $$ = nested_and($3, $4); }
+    | TOK_LP TOK_AND TOK_RP { check_standard_reading(); $$ = nullptr; }
+    ;
+
+nested_cond_effect
+    : TOK_LP TOK_AND { check_standard_reading(); } p_effect_list TOK_RP  { $$ = $4; }
     ;
 
 cond_item
@@ -262,6 +275,7 @@ cond_item
 p_effect_list
     : %empty                   { $$ = nullptr; }
     | p_effect_list cond_item  { $$ = chain(OP_AND, $1, $2); }
+    | p_effect_list nested_cond_effect  { $$ = nested_and($1, $2); }
     ;
 
 /* Two forms of a rule. The project's older one: typed variables, then the head

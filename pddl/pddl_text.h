@@ -1,6 +1,8 @@
 // PDDL text as a flat list of tokens: parentheses and atoms, each with the file,
 // line and column it came from, atoms lower-cased (PDDL is case-insensitive) and
-// comments dropped. Every parenthesis knows its partner, so lists are walked
+// comments dropped. A byte-order mark at the start of a file is skipped; UTF-8
+// characters other than ASCII are letters of names, kept as written, and a
+// byte that is not UTF-8 text outside a comment is an error at its place. Every parenthesis knows its partner, so lists are walked
 // without recursion however deeply a file nests. The semantic check and the
 // front door's rewrite both read this form, so their messages name the places
 // the user wrote.
@@ -28,6 +30,15 @@ struct InputError {
     std::string message;
 };
 
+// A change of the tokens [first, last): they give way to the tokens of
+// `text` (none when it is empty), which stand at the place of token first.
+// first == last inserts before token first.
+struct TextEdit {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    std::string text;
+};
+
 // The name under which standard input ("-") is reported.
 inline constexpr const char* STANDARD_INPUT_NAME = "<stdin>";
 
@@ -35,7 +46,7 @@ class PddlText {
 public:
     // Appends the tokens of a whole file ("-": standard input, once). False,
     // with the error set, when the file is missing, a directory, unreadable or
-    // binary, or its parentheses do not balance.
+    // binary, or not UTF-8 text, or its parentheses do not balance.
     bool append_file(const std::string& path, InputError& error);
     // Appends the tokens of text read from elsewhere, under the name `name`.
     bool append_text(const std::string& name, const std::string& text, InputError& error);
@@ -63,7 +74,14 @@ public:
     // Whether some atom was written with upper-case letters.
     bool had_upper_case() const { return m_upper_case; }
 
+    // A copy with the edits made. They must not overlap, and each one must
+    // leave the parentheses balanced; edits at one token apply in the order
+    // given, insertions before a replacement.
+    PddlText edited(std::vector<TextEdit> edits) const;
+
 private:
+    void push(Token token, std::vector<std::size_t>& open);
+
     bool m_upper_case = false;
     bool m_read_standard_input = false;
     std::vector<std::string> m_files;
