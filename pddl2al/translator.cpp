@@ -41,10 +41,18 @@ const std::set<std::string> KEYWORDS = {"fluent", "action",     "if",        "ca
 
 std::string al_identifier(const std::string& name)
 {
-    std::string id = name;
-    for (char& c : id)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
-            c = '_';
+    // A byte of a UTF-8 character other than ASCII becomes its two hex digits
+    // after "_", so that names that differ in such characters stay apart.
+    static const char* const HEX = "0123456789abcdef";
+    std::string id;
+    id.reserve(name.size());
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80)
+            id += {'_', HEX[byte >> 4], HEX[byte & 15]};
+        else
+            id.push_back(std::isalnum(byte) || c == '_' ? c : '_');
+    }
     const bool letter_first = !id.empty() && std::isalpha(static_cast<unsigned char>(id[0]));
     if (!letter_first || KEYWORDS.count(id) != 0)
         id = "x" + id;

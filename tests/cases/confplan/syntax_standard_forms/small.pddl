@@ -1,0 +1,7 @@
+(define (domain d)
+  (:predicates (p) (q))
+  (:action a :precondition (p) :effect (q)))
+(define (problem one)
+  (:domain d)
+  (:init (and (p)))
+  (:goal (q)))
