@@ -31,7 +31,17 @@ bool read_plan_file(const std::string& path, std::vector<PlanStep>& steps)
     return !in.bad();
 }
 
+std::string unit_cost_line(std::size_t length)
+{
+    return "; cost = " + std::to_string(length) + " (unit cost)";
+}
+
 bool write_plan_file(const std::string& path, const std::vector<std::string>& actions)
+{
+    return write_plan_file(path, actions, unit_cost_line(actions.size()));
+}
+
+bool write_plan_file(const std::string& path, const std::vector<std::string>& actions, const std::string& cost_line)
 {
     const std::string temporary = path + ".part";
     set_pending_file(temporary.c_str());
@@ -40,7 +50,7 @@ bool write_plan_file(const std::string& path, const std::vector<std::string>& ac
         std::ofstream out(temporary, std::ios::trunc);
         for (const std::string& action : actions)
             out << action << '\n';
-        out << "; cost = " << actions.size() << " (unit cost)\n";
+        out << cost_line << '\n';
         out.close();
         written = static_cast<bool>(out);
     }

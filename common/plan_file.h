@@ -3,6 +3,7 @@
 // ";" starts a comment and blank lines are skipped.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -23,5 +24,10 @@ bool read_plan_file(const std::string& path, std::vector<PlanStep>& steps);
 // a run that ends early (out of memory, a signal) leaves no partial plan file.
 // False, with nothing left behind, when the file cannot be written.
 bool write_plan_file(const std::string& path, const std::vector<std::string>& actions);
+// The same with `cost_line` as the last line, as a plan of general cost ends.
+bool write_plan_file(const std::string& path, const std::vector<std::string>& actions, const std::string& cost_line);
+
+// "; cost = N (unit cost)": the last line of a plan of N actions that each cost 1.
+std::string unit_cost_line(std::size_t length);
 
 }  // namespace common

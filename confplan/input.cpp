@@ -180,6 +180,14 @@ bool PlanningInput::run_semantic_check(InputError& error)
 
 Status PlanningInput::check_supported(InputError& error)
 {
+    // Action costs are confplan's to read: the planners read the text without them.
+    if (const Status status = m_costs.read(m_input, m_domain, m_problem, error); status != SOLVED)
+        return status;
+    if (!m_costs.edits().empty()) {
+        m_input = m_input.edited(m_costs.edits());
+        if (!find_definitions(error))
+            return INPUT_ERROR;
+    }
     for (std::size_t i = 0; i < m_input.size(); ++i) {
         const std::string& head = m_input.head(i);
         for (const Refused& refused : REFUSED) {

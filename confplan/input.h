@@ -30,6 +30,7 @@
 
 #include "pddl/pddl_text.h"
 #include "pddl/semantic_check.h"
+#include "confplan/action_costs.h"
 #include "confplan/status.h"
 
 namespace confplan {
@@ -74,6 +75,8 @@ public:
     // unknown schema or object, the wrong number of objects, an object of the
     // wrong type); empty when they are one.
     std::string check_action(const std::vector<std::string>& words) const;
+    // The costs of the actions (:action-costs), and whether plans compete on them.
+    const ActionCosts& costs() const { return m_costs; }
     // The names the input declares (valid after a successful read).
     const pddl::Declarations& declarations() const { return m_check->declarations(); }
 
@@ -93,6 +96,7 @@ private:
     std::string m_problem_name;
     std::set<std::string> m_objects;           // the problem's objects and the domain's constants
     std::unique_ptr<pddl::SemanticCheck> m_check;
+    ActionCosts m_costs;
     std::vector<std::string> m_further_errors;
     std::vector<std::string> m_warnings;
     std::vector<std::string> m_rewrites;

@@ -124,6 +124,7 @@ Status solve(const Options& options, const Programs& programs, const std::string
     portfolio_options.reduce = options.reduce;
     portfolio_options.anytime = options.anytime;
     portfolio_options.plan_file = options.plan_file;
+    portfolio_options.costs = &input.costs();
     // FILE.1, FILE.2, ... are this run's: those of an earlier run go first,
     // so that none is taken for one of its plans.
     if (options.anytime && !options.plan_file.empty())
@@ -132,10 +133,10 @@ Status solve(const Options& options, const Programs& programs, const std::string
     const Status status = portfolio.run();
     if (status != SOLVED)
         return status;
-    if (!options.plan_file.empty() && !common::write_plan_file(options.plan_file, record.plan))
+    if (!options.plan_file.empty() && !common::write_plan_file(options.plan_file, record.plan, record.cost_line))
         return fail(log, record, OUTPUT_ERROR, options.plan_file + ": the plan cannot be written");
     std::string reason;
-    if (!print_plan(record.plan, reason))
+    if (!print_plan(record.plan, reason, record.cost_line))
         return fail(log, record, OUTPUT_ERROR, "the plan cannot be written on standard output (" + reason + ")");
     return SOLVED;
 }

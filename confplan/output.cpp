@@ -122,12 +122,12 @@ void remove_numbered_files(const std::string& file)
         std::filesystem::remove(path, error);
 }
 
-bool print_plan(const std::vector<std::string>& plan, std::string& reason)
+bool print_plan(const std::vector<std::string>& plan, std::string& reason, const std::string& cost_line)
 {
     std::string text;
     for (const std::string& action : plan)
         text += action + "\n";
-    text += "; cost = " + std::to_string(plan.size()) + " (unit cost)\n";
+    text += (cost_line.empty() ? "; cost = " + std::to_string(plan.size()) + " (unit cost)" : cost_line) + "\n";
     // Straight to the descriptor: the stream's buffer would hide the error.
     std::fflush(stdout);
     std::string_view rest = text;

@@ -36,6 +36,7 @@ void remove_numbered_files(const std::string& file);
 
 // Writes the plan on standard output as one action per line, then
 // "; cost = N (unit cost)"; false, with `reason` set, when the write fails.
-bool print_plan(const std::vector<std::string>& plan, std::string& reason);
+// `cost_line`, when given, in place of the last line (a plan of general cost).
+bool print_plan(const std::vector<std::string>& plan, std::string& reason, const std::string& cost_line = "");
 
 }  // namespace confplan

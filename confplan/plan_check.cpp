@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iostream>
 #include <limits>
 #include <memory>
@@ -163,6 +164,11 @@ Status check_plan_file(const Options& options, const Programs& programs, const s
         const Checker* next = ladder.current(translated);
         if (verdict.kind != Verdict::FAILED || execution->killed() || !next) {
             const Status status = report(verdict, *execution, steps, forms, options.validated_plan, log, record);
+            // With action costs, what the valid plan costs.
+            std::uint64_t cost = 0;
+            std::string undefined;
+            if (status == SOLVED && input.costs().general() && input.costs().plan_cost(forms, cost, undefined))
+                std::cout << "Plan cost: " << cost << " (general cost)." << std::endl;
             // The reason of a failing plan: a step, a condition and an initial state.
             if (status == PLAN_INVALID)
                 std::cout << explain_failure(input, steps) << std::flush;

@@ -18,7 +18,7 @@ Portfolio::Portfolio(const PortfolioOptions& options, const Programs& programs, 
                      const Log& log, RunRecord& record, ProcessRunner& runner)
     : m_options(options), m_programs(programs), m_scratch(scratch), m_problem(scratch + "/problem.pddl"),
       m_translation(scratch + "/translate/pddl2al.stdout"), m_log(log), m_record(record), m_runner(runner),
-      m_best(options.anytime ? options.plan_file : "")
+      m_best(options.anytime ? options.plan_file : "", options.costs)
 {
     m_runs.resize(m_options.methods.size());
     for (std::size_t k = 0; k < m_runs.size(); ++k) {
@@ -55,7 +55,7 @@ Status Portfolio::run()
 // Until the first plan; with --anytime until no shorter plan can be.
 bool Portfolio::searching_on() const
 {
-    return m_best.empty() || (m_options.anytime && !m_best.best().plan.empty() && !m_shortest);
+    return m_best.empty() || (m_options.anytime && m_best.improvable() && !m_shortest);
 }
 
 // One turn of the run: start what may start, wait for an end or a deadline,
@@ -102,7 +102,10 @@ void Portfolio::fill_record()
         m_record.plan_method = best.method;
         m_record.original_length = best.original_length;
         m_record.reduced = best.reduced;
-        m_record.shortest = m_shortest;
+        m_record.shortest = m_shortest && !m_best.by_cost();
+        m_record.cheapest = m_shortest;
+        m_record.cost = best.cost;
+        m_record.cost_line = m_best.cost_line();
     }
 }
 
@@ -186,7 +189,7 @@ void Portfolio::start_search(Run& run)
     run.stage = Stage::SEARCHING;
     const Method& method = *run.method;
     if (m_options.anytime && method.takes_bound && !m_best.empty())
-        run.bound = m_best.best().plan.size();
+        run.bound = m_best.bound();
     std::vector<std::string> args = {method.input == Input::TRANSLATION ? m_translation : m_problem};
     for (std::string_view argument : method.arguments)
         args.emplace_back(argument);
@@ -323,7 +326,7 @@ void Portfolio::search_ended(Run& run)
     if (outcome == Outcome::UNSOLVABLE)
         message = proof_text(*run.child);
     // An optimal search exhausted below the shortest plan's length proves it shortest.
-    if (outcome == Outcome::NO_PLAN && run.optimal && !m_best.empty() && run.bound == m_best.best().plan.size() &&
+    if (outcome == Outcome::NO_PLAN && run.optimal && !m_best.empty() && m_best.best_unless_shorter_than(run.bound) &&
         search_exhausted(*run.child))
         proved_shortest(std::string(run.method->name) + " found no plan of fewer actions");
     run.shortest = outcome == Outcome::PLAN && run.optimal &&

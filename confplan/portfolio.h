@@ -56,6 +56,9 @@ struct PortfolioOptions {
     bool reduce = true;    // reduce the validated plan
     bool anytime = false;  // go on to the time limit for shorter plans
     std::string plan_file;  // --anytime: the FILE of FILE.1, FILE.2, ...; empty: none
+    // The problem's action costs: with (:metric minimize (total-cost)) the
+    // cheapest plan is kept rather than the shortest. Null: unit costs.
+    const ActionCosts* costs = nullptr;
 };
 
 class Portfolio {

@@ -260,7 +260,7 @@ void Portfolio::accept(Run& run, std::string line, bool reduced)
     if (!m_options.anytime && !m_best.empty())
         return;  // ended in the same turn as the first one
     const std::size_t found = found_length;
-    const std::size_t best = m_best.empty() ? 0 : m_best.best().plan.size();
+    const std::string best = m_best.empty() ? "" : m_best.measure();
     std::string file;
     bool written = true;
     const bool taken = m_best.offer({std::string(run.method->name), run.plan, found, reduced}, file, written);
@@ -268,14 +268,17 @@ void Portfolio::accept(Run& run, std::string line, bool reduced)
         m_log.info(line);
         return;
     }
-    if (!taken)
-        line += "; not shorter than " + std::to_string(best);
+    if (!taken && m_best.by_cost())
+        line += "; not cheaper than " + best;
+    else if (!taken)
+        line += "; not shorter than " + best.substr(best.find(' ') + 1);
     else
-        line += "; the shortest so far" + (file.empty() ? "" : written ? ", in " + file : "");
+        line += (m_best.by_cost() ? "; the cheapest so far (" + m_best.measure() + ")" : "; the shortest so far") +
+                (file.empty() ? "" : written ? ", in " + file : "");
     m_log.info(line);
     if (!written)
         m_log.error(file + ": the plan cannot be written");
-    if (run.shortest && m_best.best().plan.size() == found)
+    if (run.shortest && m_best.best_unless_shorter_than(found))
         proved_shortest(std::string(run.method->name) + " proved it a shortest plan");
     else
         restart_bounded();
@@ -285,22 +288,29 @@ void Portfolio::accept(Run& run, std::string line, bool reduced)
 void Portfolio::proved_shortest(const std::string& why)
 {
     m_shortest = true;
-    m_log.info("the plan of length " + std::to_string(m_best.best().plan.size()) + " is a shortest plan: " + why);
+    m_log.info("the plan of " + m_best.measure() + " is a " + (m_best.by_cost() ? "cheapest" : "shortest") +
+               " plan: " + why);
 }
 
 // --anytime: every method that takes a bound and has ended with a plan, or
 // searches above the shortest plan's length, starts again below it.
 void Portfolio::restart_bounded()
 {
-    if (m_best.empty() || m_best.best().plan.empty())
+    if (m_best.empty() || !m_best.improvable() || m_best.bound() == 0)
         return;
-    const std::size_t bound = m_best.best().plan.size();
+    const std::size_t bound = m_best.bound();
     for (Run& r : m_runs) {
         if (!r.method->takes_bound || m_runner.now() >= r.deadline)
             continue;
         const bool ended_with_plan = r.stage == Stage::DONE && r.restart;
         const bool searching_above = r.stage == Stage::SEARCHING && (r.bound == 0 || r.bound > bound);
         if (!ended_with_plan && !searching_above)
+            continue;
+        // Under the same bound the search finds its plan again, unless its
+        // weight changes (by cost, a plan need not lower the bound).
+        const bool reweighted = r.method->takes_weight && !r.optimal &&
+                                (r.weight != ANYTIME_WEIGHTS.back() || r.method->takes_optimal);
+        if (ended_with_plan && r.bound != 0 && bound >= r.bound && !reweighted)
             continue;
         end_child(r);
         r.restart = false;

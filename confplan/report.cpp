@@ -109,8 +109,10 @@ bool RunRecord::write_json(const std::string& path) const
         out << ",\n  \"plan\": null";
     } else {
         out << ",\n  \"plan\": {\"method\": " << quoted(plan_method) << ", \"length\": " << plan.size()
+            << ", \"cost\": " << cost << ", \"general_cost\": " << (cost_line.ends_with("(general cost)") ? "true" : "false")
             << ", \"original_length\": " << original_length << ", \"reduced\": " << (reduced ? "true" : "false")
-            << ", \"shortest\": " << (shortest ? "true" : "false") << ", \"validated\": true, \"actions\": [";
+            << ", \"shortest\": " << (shortest ? "true" : "false") << ", \"cheapest\": " << (cheapest ? "true" : "false")
+            << ", \"validated\": true, \"actions\": [";
         for (std::size_t k = 0; k < plan.size(); ++k)
             out << (k ? ", " : "") << quoted(plan[k]);
         out << "]}";

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ struct RunRecord {
     std::size_t original_length = 0;  // of the plan as its method found it
     bool reduced = false;             // the plan is the reduction's, validated
     bool shortest = false;            // the plan is proven a shortest one (--anytime)
+    bool cheapest = false;            // the plan is proven a cheapest one (--anytime)
+    std::uint64_t cost = 0;           // the plan's cost: its length, or with action costs their sum
+    std::string cost_line;            // "; cost = N (unit cost)" or "; cost = N (general cost)"
     Status status = INTERNAL_ERROR;
     std::string message;  // the error or the reason behind the status
     double seconds = 0;

@@ -1,0 +1,10 @@
+; The road from home to the sea has no length: no drive takes it.
+(define (problem home-to-sea)
+  (:domain trip)
+  (:objects home town sea - place)
+  (:init (at home) (airport home) (airport sea)
+         (road home town) (road town sea) (road home sea)
+         (= (road-length home town) 2) (= (road-length town sea) 3)
+         (= (total-cost) 1))
+  (:goal (at sea))
+  (:metric minimize (total-cost)))

@@ -1,0 +1,5 @@
+(define (problem stuck)
+  (:domain valve)
+  (:init (untouched) (oneof (left) (right)) (= (total-cost) 0))
+  (:goal (open))
+  (:metric minimize (total-cost)))
