@@ -4,9 +4,14 @@
 #include <array>
 #include <string_view>
 
+#include "pddl/parser_edits.h"
+
 namespace confplan {
 
 namespace {
+
+// confplan --strict: every warning of the check is an error.
+bool g_strict = false;
 
 // The requirement flags the planners' grammar accepts; other flags only
 // declare what the file uses and are left out.
@@ -160,22 +165,32 @@ bool PlanningInput::find_definitions(InputError& error)
     return true;
 }
 
+void set_strict_input(bool strict)
+{
+    g_strict = strict;
+}
+
 bool PlanningInput::run_semantic_check(InputError& error)
 {
     m_check = std::make_unique<pddl::SemanticCheck>(m_input, m_domain, m_problem);
     m_check->run();
+    const bool refused = m_check->error_count() > 0 || (g_strict && !m_check->diagnostics().empty());
     bool first = true;
-    for (const pddl::Diagnostic& d : m_check->diagnostics()) {
+    for (pddl::Diagnostic d : m_check->diagnostics()) {
+        if (d.warning && g_strict) {
+            d.warning = false;
+            d.reading = "refused under --strict";
+        }
         if (d.warning)
             m_warnings.push_back(d.text());
         if (!d.warning && first) {
-            error = {d.where, d.message};
+            error = {d.where, d.reading.empty() ? d.message : d.message + "; " + d.reading};
             first = false;
-        } else if (m_check->error_count() > 0) {
+        } else if (refused) {
             m_further_errors.push_back(d.text());
         }
     }
-    return m_check->error_count() == 0;
+    return !refused;
 }
 
 Status PlanningInput::check_supported(InputError& error)
@@ -268,11 +283,16 @@ void PlanningInput::write_domain(TextWriter& out)
     if (add_typing)
         m_notes.push_back("the domain declares types without :typing; :typing was added, so that it is read typed");
     const std::size_t first_section = m_input.after(m_input.items(m_domain)[1]);
+    // Types that :types lacks, added under object.
+    const std::vector<pddl::ParserEdit> types = pddl::type_edits(m_input, m_domain, *m_check);
     while (i <= end) {
         if (add_typing && !has_requirements && i == first_section) {
             out.insert(i, "(:requirements :typing)");
             has_requirements = true;
         }
+        for (const pddl::ParserEdit& edit : types)
+            if (edit.token == i)
+                out.insert(i, edit.insert);
         if (m_input.head(i) != ":requirements") {
             out.token(i++);
             continue;

@@ -8,9 +8,11 @@
 //   - a problem's own :requirements, and its sections in any order;
 //   - a domain that declares types, or writes "- type", without :typing or
 //     :adl, which gets :typing, so that every planner reads it typed;
+//   - types used but not declared in :types, which are added under object;
 //   - a oneof whose alternatives repeat, which keeps each alternative once.
 // Before any rewrite the semantic check (pddl/semantic_check.h) reads the
-// files as the user wrote them; its errors end the run as input errors.
+// files as the user wrote them; its errors end the run as input errors, and
+// so do its warnings under --strict.
 // Constructs outside conformant planning are refused with the place where
 // they stand: numeric fluents and metrics, durative actions, processes and
 // events, constraints and preferences. Non-deterministic effects (oneof in an
@@ -38,6 +40,11 @@ namespace confplan {
 using pddl::InputError;
 using pddl::PddlText;
 using pddl::Token;
+
+// Whether every warning of the semantic check is an error (confplan
+// --strict, for users who want standard files): set from the command line
+// before any input is read.
+void set_strict_input(bool strict);
 
 class PlanningInput {
 public:

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "common/options.h"
+#include "confplan/input.h"
 
 namespace confplan {
 
@@ -47,6 +48,10 @@ common::OptionTable option_table(Options& options, bool& validate, std::vector<s
         .flag({"--version"}, [&] { return options.version = true; })
         .flag({"--quiet"}, [&] { return options.quiet = true; })
         .flag({"--print-input"}, [&] { return options.print_input = true; })
+        .flag({"--strict"}, [&] {
+            set_strict_input(true);
+            return options.strict = true;
+        })
         .flag({"--validate"}, [&] { return validate = true; })
         .flag({"--no-reduce"}, [&] {
             options.reduce = false;
@@ -160,6 +165,7 @@ void write_help(const char* prog_name)
         << "  --quiet               print only errors on standard error\n"
         << "  --validate            check the plan file PLAN and print the verdict\n"
         << "  --print-input         print the problem as the planners read it, and stop\n"
+        << "  --strict              every warning of the input check is an error (33)\n"
         << "  -h, --help            print this text\n"
         << "  --version             print the version\n"
         << "\n"

@@ -22,6 +22,7 @@ struct Options {
     bool anytime = false;  // go on to the time limit for shorter plans
     bool quiet = false;
     bool print_input = false;  // print the problem as the planners read it, then stop
+    bool strict = false;       // every warning of the semantic check is an error
     bool help = false;
     bool version = false;
 };

@@ -9,7 +9,7 @@ namespace pddl {
 
 std::string Diagnostic::text() const
 {
-    return where + (warning ? ": warning: " : ": error: ") + message;
+    return where + (warning ? ": warning: " : ": error: ") + message + (reading.empty() ? "" : "; " + reading);
 }
 
 bool Declarations::is_subtype(const std::string& sub, const std::string& super) const

@@ -27,10 +27,11 @@ struct TypedName {
 // An error or warning of the input at a place of it.
 struct Diagnostic {
     std::string where;  // "FILE:LINE:COLUMN"
-    std::string message;
+    std::string message;  // what the file does
     bool warning = false;
+    std::string reading;  // a warning's: how the file is read ("read once")
 
-    // "WHERE: error: MESSAGE" (or "warning:").
+    // "WHERE: error: MESSAGE", or "WHERE: warning: MESSAGE; READING".
     std::string text() const;
 };
 

@@ -1,6 +1,7 @@
 #include "pddl/grounding.h"
 
 #include <iterator>
+#include <string_view>
 
 #include "pddl/dnf.h"
 #include "pddl/effect_conflicts.h"
@@ -40,7 +41,6 @@ Grounder::Grounder(Reader& reader, std::ostream& messages, Reading reading)
 
 GroundProblem Grounder::grounding()
 {
-    m_problem.m_fluents = predicate_grounding();
     derived_grounding();
     action_grounding();
 
@@ -55,29 +55,104 @@ GroundProblem Grounder::grounding()
     if (m_reading == Reading::STANDARD)
         drop_empty_quantifiers(m_reader.m_init_formula);
     m_problem.m_init = m_reader.m_init_formula;
+    // Last, when every formula is normalised and its quantifiers expanded.
+    m_problem.m_fluents = predicate_grounding();
     return std::move(m_problem);
 }
 
 StringList Grounder::predicate_grounding() const
 {
+    const WrittenArguments written = m_reading == Reading::STANDARD ? written_arguments() : WrittenArguments();
     StringList fluents;
     for (const Atom& pred : m_reader.m_domain.m_predicates) {
+        const auto found = written.find(pred.m_pred);
+        const std::vector<std::vector<char>>* positions =
+            found == written.end() || found->second.size() != pred.m_params.size() ? nullptr : &found->second;
         std::vector<std::string> names{*pred.m_pred};
+        std::size_t position = 0;
         for (const Term& param : pred.m_params) {
             std::vector<std::string> longer;
             for (const std::string& n : names) {
-                for (const Term* obj : m_objects) {
-                    if (m_types.type_qualifies(*obj, param)) {
+                for (std::size_t o = 0; o < m_objects.size(); ++o) {
+                    const Term* obj = m_objects[o];
+                    if (m_types.type_qualifies(*obj, param) || (positions && (*positions)[position][o])) {
                         longer.push_back(n);
                         append_argument(longer.back(), obj->m_name);
                     }
                 }
             }
             names.swap(longer);
+            ++position;
         }
         fluents.insert(names.begin(), names.end());
     }
     return fluents;
+}
+
+Grounder::WrittenArguments Grounder::written_arguments() const
+{
+    // An object that shares its name with an earlier one stands for it.
+    std::unordered_map<std::string_view, std::size_t> index;
+    for (std::size_t o = 0; o < m_objects.size(); ++o)
+        index.try_emplace(m_objects[o]->m_name, o);
+    std::unordered_map<const std::string*, std::size_t> arity;
+    for (const Atom& pred : m_reader.m_domain.m_predicates)
+        arity.try_emplace(pred.m_pred, pred.m_params.size());
+
+    WrittenArguments written;
+    // The objects each parameter of the structure being read may be bound to.
+    std::vector<std::pair<const std::string*, std::vector<char>>> bindable;
+    auto note = [&](const Formula* f) {
+        walk(f, [&](const Formula* n) {
+            if (n->m_type != OP_ATOM || is_equality(n))
+                return Step::DESCEND;
+            const auto declared = arity.find(n->m_pred);
+            if (declared == arity.end() || declared->second != n->m_args.size())
+                return Step::DESCEND;
+            std::vector<std::vector<char>>& positions = written[n->m_pred];
+            if (positions.empty())
+                positions.assign(declared->second, std::vector<char>(m_objects.size(), 0));
+            std::size_t k = 0;
+            for (const Term& arg : n->m_args) {
+                std::vector<char>& slot = positions[k++];
+                if (arg.m_is_const) {
+                    if (const auto o = index.find(arg.m_value); o != index.end())
+                        slot[o->second] = 1;
+                    continue;
+                }
+                for (const auto& [name, objects] : bindable) {
+                    if (*name != arg.m_name)
+                        continue;
+                    for (std::size_t o = 0; o < objects.size(); ++o)
+                        slot[o] = slot[o] | objects[o];
+                    break;
+                }
+            }
+            return Step::DESCEND;
+        });
+    };
+    for (const StructureList* structures : {&m_reader.m_domain.m_derived_defs, &m_reader.m_domain.m_action_defs}) {
+        for (const Structure& s : *structures) {
+            bindable.clear();
+            for (const Term& p : s.m_params) {
+                std::vector<char> objects(m_objects.size(), 0);
+                for (std::size_t o = 0; o < m_objects.size(); ++o)
+                    objects[o] = m_types.type_qualifies(*m_objects[o], p);
+                bindable.emplace_back(&p.m_name, std::move(objects));
+            }
+            note(s.m_precondition);
+            note(s.m_effect);
+        }
+    }
+    bindable.clear();
+    note(m_reader.m_goal_formula);
+    note(m_reader.m_init_formula);
+    // Each object of a shared name as the first of that name.
+    for (auto& [pred, positions] : written)
+        for (std::vector<char>& slot : positions)
+            for (std::size_t o = 0; o < m_objects.size(); ++o)
+                slot[o] = slot[index.at(m_objects[o]->m_name)];
+    return written;
 }
 
 void Grounder::derived_grounding()

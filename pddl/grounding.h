@@ -7,10 +7,16 @@
 //
 // The grounder works on the reader's records and rewrites them: after
 // grounding, every argument holds the object of the last binding visited.
+//
+// A predicate's fluents are its atoms over the objects of its declared
+// types; under the standard reading those types restrict nothing, so each
+// argument position also takes every object that an atom of the domain or
+// problem may put there.
 #pragma once
 
 #include <ostream>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -36,6 +42,11 @@ public:
 
 private:
     common::StringList predicate_grounding() const;
+    // Per predicate (interned name) and argument position, which of
+    // m_objects an atom written in the formulas may put there: a constant
+    // written there, or each object a parameter written there may be bound to.
+    using WrittenArguments = std::unordered_map<const std::string*, std::vector<std::vector<char>>>;
+    WrittenArguments written_arguments() const;
     void derived_grounding();
     void action_grounding();
     // Normalises each structure's formulas in place, then runs through its bindings.

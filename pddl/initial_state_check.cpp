@@ -90,8 +90,7 @@ int InitialStateCheck::read_node(std::size_t i, int depth)
                 std::string written = m_text.item_text(operand);
                 if (seen.contains(written)) {
                     m_diagnostics.push_back({m_text.where_column(operand),
-                                             "the oneof repeats the alternative " + written + "; it is read once",
-                                             true});
+                                             "the oneof repeats the alternative " + written, true, "it is read once"});
                     m_repeated.push_back(operand);
                     continue;
                 }
@@ -230,7 +229,7 @@ void InitialStateCheck::report(const std::vector<std::size_t>& group)
     }
     if (conflict.size() > 8)
         message += " and " + std::to_string(conflict.size() - 8) + " more";
-    m_diagnostics.push_back({m_text.where_column(m_statements[conflict[0]].token), message, false});
+    m_diagnostics.push_back({m_text.where_column(m_statements[conflict[0]].token), message, false, {}});
 }
 
 }  // namespace pddl

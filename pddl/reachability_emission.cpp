@@ -31,26 +31,17 @@ StringList union_of(const StringList2& dnf)
 
 bool ReachabilityGrounder::declared(int atom) const
 {
+    // The types in :predicates restrict nothing (the standard reading): an
+    // atom of a declared predicate with its arity is one, whatever its objects.
     const TermList* params = m_pred_params[m_facts.key(atom)];
-    if (params == nullptr || static_cast<int>(params->size()) != m_facts.arity(atom))
-        return false;
-    const int* args = m_facts.args(atom);
-    int i = 0;
-    for (const Term& param : *params) {
-        bool qualifies = false;
-        for (const Term* term : m_object_terms[args[i]])
-            qualifies = qualifies || m_types.type_qualifies(*term, param);
-        if (!qualifies)
-            return false;
-        ++i;
-    }
-    return true;
+    return params != nullptr && static_cast<int>(params->size()) == m_facts.arity(atom);
 }
 
 void ReachabilityGrounder::classify()
 {
-    // Atoms outside the full grounding's fluents are left as they are
-    // written; the translation reports them as it does for the full one.
+    // Atoms of an undeclared predicate, or of another arity, are left as
+    // they are written; the translation reports them as it does for the
+    // full grounding.
     m_summary.m_atoms_reached = 0;
     const int preds = static_cast<int>(m_pred_names.size());
     for (int f = 0; f < m_facts.size(); ++f) {

@@ -182,6 +182,7 @@ private:
 
     // Folding and emission (reachability_emission.cpp).
     void classify();
+    // Whether the atom is one of a declared predicate, of its arity.
     bool declared(int atom) const;
     void emit_laws();
     void emit_binding(Schema& schema, int binding);

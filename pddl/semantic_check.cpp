@@ -23,6 +23,33 @@ const std::vector<std::string> PROBLEM_SECTIONS = {":domain", ":requirements", "
 const std::vector<std::string> ACTION_KEYWORDS = {":parameters", ":precondition", ":effect"};
 // Heads of formulas (other than atoms) that the check walks or leaves alone.
 const std::vector<std::string> CONNECTIVES = {"and", "or", "not", "imply", "oneof", "unknown", "when", "preference"};
+// What an undefined predicate may have meant besides a declared one: "one-of".
+const std::vector<std::string> FORMULA_HEADS = {"and",    "or",     "not",  "imply", "oneof",
+                                                "unknown", "forall", "exists", "when"};
+
+// The requirement flags of PDDL, and :non-deterministic of the extensions
+// with non-deterministic effects.
+const std::vector<std::string> REQUIREMENTS = {
+    ":strips",           ":typing",           ":negative-preconditions", ":disjunctive-preconditions",
+    ":equality",         ":existential-preconditions", ":universal-preconditions", ":quantified-preconditions",
+    ":conditional-effects", ":fluents",       ":numeric-fluents",        ":object-fluents",
+    ":adl",              ":durative-actions", ":duration-inequalities",  ":continuous-effects",
+    ":derived-predicates", ":timed-initial-literals", ":preferences",    ":constraints",
+    ":action-costs",     ":non-deterministic"};
+// The flags that a flag grants besides itself.
+struct Implied {
+    const char* flag;
+    std::vector<std::string> grants;
+};
+const std::vector<Implied> IMPLIED = {
+    {":adl", {":strips", ":typing", ":negative-preconditions", ":disjunctive-preconditions", ":equality",
+              ":existential-preconditions", ":universal-preconditions", ":quantified-preconditions",
+              ":conditional-effects"}},
+    {":quantified-preconditions", {":existential-preconditions", ":universal-preconditions"}},
+    {":fluents", {":numeric-fluents", ":object-fluents"}},
+    // A negation in a condition is a disjunctive-preconditions construct too.
+    {":disjunctive-preconditions", {":negative-preconditions"}},
+};
 
 std::string ordinal(std::size_t n)
 {
@@ -92,17 +119,46 @@ SemanticCheck::SemanticCheck(const PddlText& text, std::size_t domain, std::size
 void SemanticCheck::error(std::size_t token, std::string message)
 {
     if (++m_errors <= MAX_LISTED)
-        m_diagnostics.push_back({m_text.where_column(token), std::move(message), false});
+        m_diagnostics.push_back({m_text.where_column(token), std::move(message), false, {}});
 }
 
-void SemanticCheck::warning(std::size_t token, std::string message)
+void SemanticCheck::warning(std::size_t token, std::string message, std::string reading)
 {
-    m_diagnostics.push_back({m_text.where_column(token), std::move(message), true});
+    m_diagnostics.push_back({m_text.where_column(token), std::move(message), true, std::move(reading)});
 }
 
-bool SemanticCheck::first_undefined(const std::string& kind, const std::string& name)
+bool SemanticCheck::first_reported(const std::string& cause)
 {
-    return m_undefined.insert(kind + " " + name).second;
+    return m_reported.insert(cause).second;
+}
+
+void SemanticCheck::declare_requirements(std::size_t section)
+{
+    for (std::size_t key : m_text.items(section)) {
+        if (key == section + 1 || !m_text.is_atom(key))
+            continue;
+        const std::string& flag = m_text[key].text;
+        if (std::find(REQUIREMENTS.begin(), REQUIREMENTS.end(), flag) == REQUIREMENTS.end()) {
+            if (!first_reported("flag " + flag))
+                continue;
+            const std::string likely = closest_word(flag, REQUIREMENTS);
+            warning(key, "unknown requirement " + flag + (likely.empty() ? "" : " (did you mean " + likely + "?)"),
+                    "it is ignored");
+            continue;
+        }
+        m_requirements.insert(flag);
+        for (const Implied& implied : IMPLIED)
+            if (flag == implied.flag)
+                m_requirements.insert(implied.grants.begin(), implied.grants.end());
+    }
+}
+
+void SemanticCheck::require(const char* flag, std::size_t token, const std::string& construct)
+{
+    if (m_requirements.contains(flag) || !first_reported(std::string("requirement ") + flag))
+        return;
+    warning(token, construct + " needs the requirement " + flag + ", which the file does not declare",
+            "read as if declared");
 }
 
 void SemanticCheck::unknown_keyword(std::size_t token, const char* where, const std::vector<std::string>& known)
@@ -116,10 +172,20 @@ void SemanticCheck::unknown_keyword(std::size_t token, const char* where, const 
 void SemanticCheck::run()
 {
     // Typed when a type is declared or any list writes "- type".
-    for (std::size_t i = 1; i < m_text.size() && !m_names.m_typed; ++i)
+    std::size_t typed_at = 0;
+    for (std::size_t i = 1; i < m_text.size() && !m_names.m_typed; ++i) {
         m_names.m_typed = (m_text.is(i, "-") && m_text[i - 1].kind != Token::OPEN) || m_text.head(i) == ":types";
+        typed_at = m_text.is_open(i) ? i + 1 : i;
+    }
+    // The flags first, from both definitions: a construct anywhere may use them.
+    for (std::size_t definition : {m_domain, m_problem})
+        for (std::size_t section : m_text.items(definition))
+            if (m_text.head(section) == ":requirements")
+                declare_requirements(section);
     declare_domain();
     declare_problem();
+    if (m_names.m_typed)
+        require(":typing", typed_at, m_text.is(typed_at, ":types") ? "(:types ...)" : "a typed name (- TYPE)");
     check_uses();
     if (m_errors == 0) {
         InitialStateCheck init(m_text, m_problem);
@@ -132,7 +198,7 @@ void SemanticCheck::run()
     }
     if (m_errors > MAX_LISTED)
         m_diagnostics.push_back({m_text.file_name(0), std::to_string(m_errors - MAX_LISTED) +
-                                                          " more errors are not listed", false});
+                                                          " more errors are not listed", false, {}});
 }
 
 void SemanticCheck::declare_domain()
@@ -183,6 +249,7 @@ void SemanticCheck::declare_domain_section(std::size_t section)
     } else if (head == ":action") {
         declare_action(section);
     } else if (head == ":derived") {
+        require(":derived-predicates", section + 1, ":derived");
         declare_derived(section);
     } else if (std::find(DOMAIN_SECTIONS.begin(), DOMAIN_SECTIONS.end(), head) == DOMAIN_SECTIONS.end()) {
         unknown_keyword(section + 1, "domain section", DOMAIN_SECTIONS);
@@ -247,8 +314,9 @@ void SemanticCheck::declare_problem()
             declare_typed(section, m_names.m_objects, "object");
         } else if (head == ":domain") {
             if (m_text.is_atom(section + 2) && m_text[section + 2].text != domain_name)
-                warning(section + 2, "the problem names domain " + m_text[section + 2].text +
-                                         ", but the domain is " + domain_name);
+                warning(section + 2,
+                        "the problem names domain " + m_text[section + 2].text + ", but the domain is " + domain_name,
+                        "read as a problem of " + domain_name);
         } else if (std::find(PROBLEM_SECTIONS.begin(), PROBLEM_SECTIONS.end(), head) == PROBLEM_SECTIONS.end()) {
             unknown_keyword(section + 1, "problem section", PROBLEM_SECTIONS);
         }
@@ -261,10 +329,12 @@ void SemanticCheck::check_types_used(const std::vector<std::size_t>& type_tokens
         const std::string& name = m_text[t].text;
         if (is_object_type(name) || m_names.m_types.contains(name))
             continue;
-        if (!first_undefined("type", name))
-            continue;
         const std::string likely = closest_word(name, keys_of(m_names.m_types));
-        error(t, "undefined type " + name + (likely.empty() ? "" : " (did you mean " + likely + "?)"));
+        warning(t, "type " + name + " is not declared in :types" + (likely.empty() ? "" : " (did you mean " + likely + "?)"),
+                "read as a type under object");
+        // Known from here on, so that its objects are checked as of this type.
+        m_names.m_types.try_emplace(name);
+        m_added_types.push_back(name);
     }
 }
 
@@ -410,8 +480,10 @@ const Declarations::Predicate* SemanticCheck::declared_predicate(std::size_t nam
     const auto predicate = m_names.m_predicates.find(text);
     if (predicate != m_names.m_predicates.end())
         return &predicate->second;
-    if (first_undefined("predicate", text)) {
-        const std::string likely = closest_word(text, keys_of(m_names.m_predicates));
+    if (first_reported("predicate " + text)) {
+        std::string likely = closest_word(text, keys_of(m_names.m_predicates));
+        if (likely.empty())
+            likely = closest_word(text, FORMULA_HEADS);
         error(name, "undefined predicate " + text + (likely.empty() ? "" : " (did you mean " + likely + "?)"));
     }
     return nullptr;
@@ -423,6 +495,18 @@ void SemanticCheck::check_formula(std::size_t i, Scope& scope, Place place, int 
         return;  // an atom where a formula belongs: the parser's to report
     const std::string& head = m_text.head(i);
     const std::vector<std::size_t> items = m_text.items(i);
+    if (m_role == Role::CONDITION) {
+        if (head == "not")
+            require(":negative-preconditions", i + 1, "(not ...) in a condition");
+        else if (head == "or" || head == "imply")
+            require(":disjunctive-preconditions", i + 1, "(" + head + " ...) in a condition");
+        else if (head == "exists")
+            require(":existential-preconditions", i + 1, "(exists ...) in a condition");
+        else if (head == "forall")
+            require(":universal-preconditions", i + 1, "(forall ...) in a condition");
+    } else if (m_role == Role::EFFECT && (head == "when" || head == "forall")) {
+        require(":conditional-effects", i + 1, "(" + head + " ...) in an effect");
+    }
     if (head == "forall" || head == "exists") {
         if (items.size() < 2 || !m_text.is_open(items[1]))
             return;
@@ -455,6 +539,7 @@ void SemanticCheck::check_atom(std::size_t i, const Scope& scope, Place place)
     const std::string& name = m_text[items[0]].text;
     const std::size_t given = items.size() - 1;
     if (name == "=") {
+        require(":equality", items[0], "an equality");
         for (std::size_t k = 1; k < items.size(); ++k)
             check_argument(items[k], k, name, TypedName{}, scope, place);
         if (given != 2)
@@ -495,22 +580,39 @@ void SemanticCheck::check_argument(std::size_t arg, std::size_t position, const 
         }
         types = &variable->types;
         if (!m_names.related(*types, parameter.types))
-            error(arg, "the " + ordinal(position) + " argument of " + predicate + " is " + name + ", " +
-                           a_type(*types) + ", where " + a_type(parameter.types) + " belongs");
+            other_type(arg, position, predicate, *types, parameter);
         return;
     }
     const TypedName* object = place == Place::PROBLEM ? m_names.object(name) : nullptr;
-    if (place == Place::DOMAIN)
-        if (const auto constant = m_names.m_constants.find(name); constant != m_names.m_constants.end())
+    if (place == Place::DOMAIN) {
+        if (const auto constant = m_names.m_constants.find(name); constant != m_names.m_constants.end()) {
             object = &constant->second;
+        } else if (const auto found = m_names.m_objects.find(name); found != m_names.m_objects.end()) {
+            object = &found->second;
+            if (first_reported("constant " + name))
+                warning(arg, name + " is not a constant of the domain, only an object of the problem",
+                        "read as a constant of the domain for this problem");
+        }
+    }
     if (!object) {
-        if (first_undefined(place == Place::PROBLEM ? "object" : "constant", name))
+        if (first_reported(std::string(place == Place::PROBLEM ? "object " : "constant ") + name))
             error(arg, std::string(place == Place::PROBLEM ? "undefined object " : "undefined constant ") + name);
         return;
     }
     if (!m_names.belongs(object->types, parameter.types))
-        error(arg, "the " + ordinal(position) + " argument of " + predicate + " is " + name + ", " +
-                       a_type(object->types) + ", where " + a_type(parameter.types) + " belongs");
+        other_type(arg, position, predicate, object->types, parameter);
+}
+
+void SemanticCheck::other_type(std::size_t arg, std::size_t position, const std::string& predicate,
+                               const std::vector<std::string>& types, const TypedName& parameter)
+{
+    const std::string type = a_type(types);
+    if (!first_reported("argument " + predicate + " " + std::to_string(position) + " " + type))
+        return;
+    warning(arg,
+            "the " + ordinal(position) + " argument of " + predicate + " is " + m_text[arg].text + ", " + type +
+                ", where " + a_type(parameter.types) + " belongs",
+            "read as written, here and in every atom alike: the types in :predicates restrict nothing");
 }
 
 std::string SemanticCheck::check_action(const std::vector<std::string>& words) const

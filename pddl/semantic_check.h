@@ -1,10 +1,23 @@
 // The semantic check of a PDDL domain and problem, made on their tokens
 // before any reader grounds them: every name used is declared (predicate,
-// type, object, constant, variable), every atom has its predicate's arity and
-// arguments of its types, nothing is declared twice, every section and
-// keyword is one PDDL knows (a misspelling is named with its likely meaning),
-// the problem's (:domain ...) names the domain (a warning otherwise), and the
-// initial state admits at least one state (pddl/initial_state_check.h).
+// type, object, constant, variable), every atom has its predicate's arity,
+// nothing is declared twice, every section and keyword is one PDDL knows (a
+// misspelling is named with its likely meaning), and the initial state admits
+// at least one state (pddl/initial_state_check.h).
+//
+// Each finding is an error or a warning. Errors are what has no meaningful
+// reading. Warnings are habits that the field's planners accept, each said
+// once per cause with the way it is read:
+//   - a name that the domain uses as a constant and only the problem declares:
+//     a constant of the domain for this problem;
+//   - a type that :types lacks: a new type under object (added_types());
+//   - an argument whose type is not the one its predicate declares: read as
+//     written, since the types in :predicates restrict nothing (parameter
+//     types still select the bindings of actions);
+//   - a requirement flag PDDL does not know (ignored), or one missing for a
+//     construct the file uses (read as declared);
+//   - a problem whose (:domain ...) names another domain;
+//   - a oneof that repeats an alternative (read once).
 // Derived rules in either form (typed variables, head literal, body; or the
 // head atom with its typed variables, then the body) are checked as PDDL
 // reads them: the head's predicate is declared and takes the head's
@@ -47,6 +60,9 @@ public:
     // Tokens of the :init items to leave out: alternatives of a oneof that
     // repeat an earlier alternative of the same oneof.
     const std::vector<std::size_t>& repeated_alternatives() const { return m_repeated; }
+    // The types used but not declared in :types, in the order of first use:
+    // each is read as a type under object.
+    const std::vector<std::string>& added_types() const { return m_added_types; }
 
     // Why words ("dunk" "p0" "b0" "t0") are not an action of the problem:
     // an unknown schema or object, a wrong number of objects, an object of
@@ -70,7 +86,14 @@ private:
     };
 
     void error(std::size_t token, std::string message);
-    void warning(std::size_t token, std::string message);
+    void warning(std::size_t token, std::string message, std::string reading);
+    // Whether a cause ("type NAME", "requirement FLAG", ...) is met for the
+    // first time: each is reported once.
+    bool first_reported(const std::string& cause);
+    void declare_requirements(std::size_t section);
+    // A construct at token that needs a requirement flag: a warning, once
+    // per flag, when the file declares none that grants it.
+    void require(const char* flag, std::size_t token, const std::string& construct);
     void declare_domain();
     void declare_domain_section(std::size_t section);
     void declare_problem();
@@ -92,8 +115,10 @@ private:
     void check_atom(std::size_t i, const Scope& scope, Place place);
     void check_argument(std::size_t arg, std::size_t position, const std::string& predicate,
                         const TypedName& parameter, const Scope& scope, Place place);
-    // Whether an undefined name is met for the first time: it is named once.
-    bool first_undefined(const std::string& kind, const std::string& name);
+    // An argument of another type than its predicate declares, said once per
+    // predicate, position and type.
+    void other_type(std::size_t arg, std::size_t position, const std::string& predicate,
+                    const std::vector<std::string>& types, const TypedName& parameter);
     void unknown_keyword(std::size_t token, const char* where, const std::vector<std::string>& known);
 
     const PddlText& m_text;
@@ -103,7 +128,9 @@ private:
     std::vector<Diagnostic> m_diagnostics;
     std::size_t m_errors = 0;
     std::vector<std::size_t> m_repeated;
-    std::set<std::string> m_undefined;  // "type NAME", ... already reported
+    std::set<std::string> m_reported;  // "type NAME", ... already reported
+    std::set<std::string> m_requirements;  // declared, with what they imply
+    std::vector<std::string> m_added_types;
     std::map<std::string, std::size_t> m_derived;  // derived predicate -> its first rule's head
     Role m_role = Role::CONDITION;
     // Within a rule's body: a variable that nothing declares is existential.

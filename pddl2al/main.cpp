@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "common/exit_status.h"
 #include "common/options.h"
@@ -13,6 +14,7 @@
 #include "pddl2al/plan_to_pddl.h"
 #include "pddl/derived_predicates.h"
 #include "pddl/nondeterministic_effect.h"
+#include "pddl/parser_edits.h"
 #include "pddl/pddl_text.h"
 #include "pddl/reader.h"
 #include "pddl/semantic_check.h"
@@ -136,31 +138,42 @@ std::string read_input(const char* prog_name, const char* path)
     return text;
 }
 
+// What the parse needs of the semantic check: whether the input is typed,
+// and the text with the parser's edits made (pddl/parser_edits.h), empty
+// when it needs none.
+struct CheckedInput {
+    bool typed = false;
+    std::string edited;
+};
+
 // The semantic check of the file (pddl/semantic_check.h): its messages on
 // standard error, and status 1 after an error. A file the check cannot take
 // apart (unbalanced, not a domain and a problem) is left to the parser.
-// Returns whether the input is typed.
-bool check_input(const char* prog_name, const char* path, const std::string& contents)
+CheckedInput check_input(const char* prog_name, const char* path, const std::string& contents)
 {
     pddl::PddlText text;
     pddl::InputError error;
     if (!text.append_text(path, contents, error)) {
         if (error.where != path)
-            return false;
+            return {};
         std::cerr << prog_name << ": ERROR: " << error.where << ": " << error.message << std::endl;
         std::exit(common::EXIT_INPUT_ERROR);
     }
     std::size_t domain = 0;
     std::size_t problem = 0;
     if (!pddl::find_definitions(text, domain, problem))
-        return false;
+        return {};
     pddl::SemanticCheck check(text, domain, problem);
     check.run();
     for (const pddl::Diagnostic& d : check.diagnostics())
         std::cerr << d.text() << std::endl;
     if (check.error_count() > 0)
         std::exit(common::EXIT_INPUT_ERROR);
-    return check.declarations().m_typed;
+    // Types that :types lacks added, flags the grammar does not take left out.
+    std::vector<pddl::ParserEdit> edits = pddl::type_edits(text, domain, check);
+    const std::vector<pddl::ParserEdit> flags = pddl::requirement_edits(text, {domain, problem});
+    edits.insert(edits.end(), flags.begin(), flags.end());
+    return {check.declarations().m_typed, edits.empty() ? "" : pddl::apply_edits(contents, text, edits)};
 }
 
 }  // namespace
@@ -179,13 +192,15 @@ int main(int argc, char* argv[])
         usage(argc >= 1 ? argv[0] : "pddl2al");
     const char* input = argv[argc - 1];
     const std::string contents = read_input(argv[0], input);
-    const bool typed = check_input(argv[0], input, contents);
+    const CheckedInput checked = check_input(argv[0], input, contents);
+    const bool typed = checked.typed;
 
     // Standard output carries the translation and nothing else. The parser
     // reads the text in memory (an empty file as /dev/null, which fmemopen
     // may refuse).
-    std::FILE* in = contents.empty() ? std::fopen("/dev/null", "r")
-                                     : fmemopen(const_cast<char*>(contents.data()), contents.size(), "r");
+    const std::string& parsed = checked.edited.empty() ? contents : checked.edited;
+    std::FILE* in = parsed.empty() ? std::fopen("/dev/null", "r")
+                                   : fmemopen(const_cast<char*>(parsed.data()), parsed.size(), "r");
     if (in == nullptr)
         fail_input(argv[0], input, "cannot be read");
     pddl::Reader reader;

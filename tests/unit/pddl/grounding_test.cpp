@@ -191,3 +191,19 @@ TEST(Laws, ContradictoryHeadsHoldALiteralAndItsComplement)
         EXPECT_EQ(contradictory_head(law), contradictory) << text_of(common::StringList2{head});
     }
 }
+
+TEST(Grounding, PredicateTypesRestrictNothingUnderTheStandardReading)
+{
+    // at is declared over places; the action and the problem put cities there.
+    const std::string text =
+        pddl_file("(:requirements :typing) (:types place city van) (:predicates (at ?p - place))"
+                  " (:action drive :parameters (?a ?b - city) :precondition (at ?a)"
+                  " :effect (and (not (at ?a)) (at ?b)))",
+                  "(:objects c0 c1 - city p0 - place v0 - van) (:init (and (at c0))) (:goal (at c1))");
+    // The dialect's fluents are those of the declared types; the standard
+    // reading adds the cities, and no object that no atom can hold.
+    EXPECT_EQ(Grounded(text).problem.m_fluents, StringList{"at_p0"});
+    auto reader = parse_text(text);
+    const GroundProblem standard = Grounder(*reader, std::cout, Reading::STANDARD).grounding();
+    EXPECT_EQ(standard.m_fluents, (StringList{"at_c0", "at_c1", "at_p0"}));
+}

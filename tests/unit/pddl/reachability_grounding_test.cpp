@@ -207,3 +207,14 @@ TEST(ReachabilityGrounding, KeptActionsHaveTheFullGroundingsLawsInItsOrder)
         EXPECT_EQ(full.problem.m_fluents.count(f), 1u) << f;
     EXPECT_LT(pruned.problem.m_actions.size(), full.problem.m_actions.size());
 }
+
+TEST(ReachabilityGrounding, AtomsOfAnotherTypeThanDeclaredAreAtoms)
+{
+    // at is declared over places and used over cities: read as written.
+    Reached r(pddl_file("(:requirements :typing) (:types place city) (:predicates (at ?p - place))"
+                        " (:action drive :parameters (?a ?b - city) :precondition (at ?a)"
+                        " :effect (and (not (at ?a)) (at ?b)))",
+                        "(:objects c0 c1 - city) (:init (and (at c0))) (:goal (at c1))"));
+    EXPECT_EQ(r.problem.m_fluents, (StringList{"at_c0", "at_c1"}));
+    EXPECT_TRUE(r.has_action("drive_c0_c1"));
+}
