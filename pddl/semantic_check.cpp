@@ -153,11 +153,13 @@ void SemanticCheck::declare_requirements(std::size_t section)
     }
 }
 
-void SemanticCheck::require(const char* flag, std::size_t token, const std::string& construct)
+void SemanticCheck::require(std::string_view flag, std::size_t token, std::string_view construct)
 {
-    if (m_requirements.contains(flag) || !first_reported(std::string("requirement ") + flag))
+    if (m_requirements.contains(flag))
         return;
-    warning(token, construct + " needs the requirement " + flag + ", which the file does not declare",
+    m_requirements.emplace(flag);  // read as declared from here on
+    warning(token,
+            std::string(construct) + " needs the requirement " + std::string(flag) + ", which the file does not declare",
             "read as if declared");
 }
 
@@ -499,13 +501,14 @@ void SemanticCheck::check_formula(std::size_t i, Scope& scope, Place place, int 
         if (head == "not")
             require(":negative-preconditions", i + 1, "(not ...) in a condition");
         else if (head == "or" || head == "imply")
-            require(":disjunctive-preconditions", i + 1, "(" + head + " ...) in a condition");
+            require(":disjunctive-preconditions", i + 1,
+                    head == "or" ? "(or ...) in a condition" : "(imply ...) in a condition");
         else if (head == "exists")
             require(":existential-preconditions", i + 1, "(exists ...) in a condition");
         else if (head == "forall")
             require(":universal-preconditions", i + 1, "(forall ...) in a condition");
     } else if (m_role == Role::EFFECT && (head == "when" || head == "forall")) {
-        require(":conditional-effects", i + 1, "(" + head + " ...) in an effect");
+        require(":conditional-effects", i + 1, head == "when" ? "(when ...) in an effect" : "(forall ...) in an effect");
     }
     if (head == "forall" || head == "exists") {
         if (items.size() < 2 || !m_text.is_open(items[1]))

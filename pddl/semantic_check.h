@@ -33,6 +33,7 @@
 #include <cstddef>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pddl/declarations.h"
@@ -93,7 +94,7 @@ private:
     void declare_requirements(std::size_t section);
     // A construct at token that needs a requirement flag: a warning, once
     // per flag, when the file declares none that grants it.
-    void require(const char* flag, std::size_t token, const std::string& construct);
+    void require(std::string_view flag, std::size_t token, std::string_view construct);
     void declare_domain();
     void declare_domain_section(std::size_t section);
     void declare_problem();
@@ -129,7 +130,8 @@ private:
     std::size_t m_errors = 0;
     std::vector<std::size_t> m_repeated;
     std::set<std::string> m_reported;  // "type NAME", ... already reported
-    std::set<std::string> m_requirements;  // declared, with what they imply
+    // Declared, with what they imply; a missing one once warned of.
+    std::set<std::string, std::less<>> m_requirements;
     std::vector<std::string> m_added_types;
     std::map<std::string, std::size_t> m_derived;  // derived predicate -> its first rule's head
     Role m_role = Role::CONDITION;
