@@ -3,7 +3,8 @@
 # arguments of a sibling type, and requirement flags misspelled or missing.
 # Each is solved by the portfolio, by an exact and an approximation method
 # alone (the two grounders), translated by pddl2al on its own reading, and
-# the plan passes --validate; --strict refuses each with status 33. A name
+# the plan passes --validate; --strict refuses each with status 33, in
+# --validate too. A name
 # that is no connective (one-of) stays an error.
 confplan="$1"
 pddl2al="$(dirname "$confplan")/../pddl2al/pddl2al"
@@ -20,6 +21,8 @@ for name in constant newtype sibling flags; do
     echo "validate: status $?"
     "$confplan" --strict "$name.pddl" 2>&1 | grep -E "error"
 done
+"$confplan" --strict --validate constant.pddl constant.plan --quiet
+echo "strict validate: status $?"
 echo "== one-of"
 "$confplan" one-of.pddl --quiet 2>&1
 echo "status $?"
