@@ -55,8 +55,11 @@ sigset_t signal_set(bool stop_signals)
 [[noreturn]] void exec_limited(const std::string& program, char* const* argv, const Limits& limits)
 {
     if (limits.memory_mib > 0) {
+        // The hard limit is the ceiling, so that the parent may raise the
+        // soft one again up to it (set_memory_limit).
         const rlim_t bytes = static_cast<rlim_t>(limits.memory_mib) << 20;
-        const rlimit memory{bytes, bytes};
+        const rlim_t ceiling = static_cast<rlim_t>(std::max(limits.memory_ceiling_mib, limits.memory_mib)) << 20;
+        const rlimit memory{bytes, ceiling};
         if (setrlimit(RLIMIT_AS, &memory) != 0)
             child_fails("setrlimit");
     }
@@ -94,9 +97,10 @@ bool become_child_of(pid_t parent)
     return true;
 }
 
-Child::Child(const std::string& dir, const std::string& name, pid_t pid)
+Child::Child(const std::string& dir, const std::string& name, pid_t pid, const Limits& limits)
     : Process(dir, name, confplan::now()), m_pid(pid)
 {
+    note_memory_limit(limits.memory_mib);
 }
 
 std::unique_ptr<Child> Child::start(const std::string& program, const std::vector<std::string>& args,
@@ -141,13 +145,37 @@ std::unique_ptr<Child> Child::start(const std::string& program, const std::vecto
         return nullptr;
     }
     setpgid(pid, pid);  // also here, so that kill() works before the child runs
-    return std::unique_ptr<Child>(new Child(dir, name, pid));
+    return std::unique_ptr<Child>(new Child(dir, name, pid, limits));
 }
 
 void Child::end_now()
 {
     ::kill(-m_pid, SIGKILL);
     ::kill(m_pid, SIGKILL);
+}
+
+void Child::stop_now()
+{
+    ::kill(-m_pid, SIGSTOP);
+    ::kill(m_pid, SIGSTOP);
+}
+
+void Child::continue_now()
+{
+    ::kill(-m_pid, SIGCONT);
+    ::kill(m_pid, SIGCONT);
+}
+
+bool Child::set_memory_limit(std::size_t mib)
+{
+    rlimit memory{};
+    if (!running() || prlimit(m_pid, RLIMIT_AS, nullptr, &memory) != 0)
+        return false;
+    memory.rlim_cur = std::min(static_cast<rlim_t>(mib) << 20, memory.rlim_max);
+    if (prlimit(m_pid, RLIMIT_AS, &memory, nullptr) != 0)
+        return false;
+    note_memory_limit(mib);
+    return true;
 }
 
 bool Child::reap()
@@ -167,15 +195,17 @@ bool Child::reap()
     return true;
 }
 
-double Child::memory_mib() const
+double Child::memory_mib() const { return running() ? status_mib("VmRSS:") : peak_mib(); }
+
+double Child::address_space_mib() const { return running() ? status_mib("VmSize:") : 0; }
+
+double Child::status_mib(const char* field) const
 {
-    if (!running())
-        return peak_mib();
     std::ifstream status("/proc/" + std::to_string(m_pid) + "/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.starts_with("VmRSS:"))
-            return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+        if (line.starts_with(field))
+            return std::strtod(line.c_str() + std::strlen(field), nullptr) / 1024.0;
     }
     return 0;
 }

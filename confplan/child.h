@@ -3,7 +3,8 @@
 // their own, under resource limits (address space, CPU time) set in the
 // child before exec. A child dies with confplan, however confplan ends: it
 // asks the kernel for SIGKILL at its parent's death, and checks that the
-// parent was still there when it asked.
+// parent was still there when it asked; that holds for a child stopped by
+// suspend() too, since SIGKILL reaches a stopped process.
 //
 // The parent blocks SIGCHLD (block_child_signals) and waits with
 // wait_for_child, which wakes as soon as any child ends.
@@ -32,12 +33,20 @@ public:
                                         std::string& error);
 
     bool reap() override;
-    // Resident memory now, from /proc.
+    // Resident memory and address space now, from /proc.
     double memory_mib() const override;
+    double address_space_mib() const override;
+    // The soft address-space limit (prlimit), under the hard one it started with.
+    bool set_memory_limit(std::size_t mib) override;
 
 private:
-    Child(const std::string& dir, const std::string& name, pid_t pid);
+    Child(const std::string& dir, const std::string& name, pid_t pid, const Limits& limits);
     void end_now() override;
+    // SIGSTOP and SIGCONT to its process group.
+    void stop_now() override;
+    void continue_now() override;
+    // A "VmRSS:" or "VmSize:" line of /proc/PID/status, in MiB.
+    double status_mib(const char* field) const;
 
     pid_t m_pid;
 };

@@ -2,6 +2,8 @@
 // results go, the memory limit), the input read and rewritten for the
 // planners, then either the portfolio or the check of a given plan; the
 // plan, the record and the exit status.
+#include <unistd.h>
+
 #include <algorithm>
 #include <csignal>
 #include <fstream>
@@ -51,6 +53,23 @@ Status fail(const Log& log, RunRecord& record, Status status, const std::string&
     record.message = message;
     log.error(message);
     return status;
+}
+
+// The memory limit without --memory-limit, in MiB: three quarters of the
+// machine's physical memory (or of its control group's limit, when that is
+// lower), so that the methods together cannot take all of it; 0 when it
+// cannot be known.
+std::size_t default_memory_limit()
+{
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long page = sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || page <= 0)
+        return 0;
+    double bytes = static_cast<double>(pages) * static_cast<double>(page);
+    std::ifstream group("/sys/fs/cgroup/memory.max");  // "max" when there is none
+    if (double most = 0; group >> most && most > 0)
+        bytes = std::min(bytes, most);
+    return static_cast<std::size_t>(bytes / (1 << 20) * 3 / 4);
 }
 
 // Why the outputs asked for would overwrite an input or each other (a
@@ -113,8 +132,11 @@ Status check_before_search(Options& options, const Log& log, RunRecord& record)
 
 // The portfolio, then the plan: in the plan file first, then on standard output.
 Status solve(const Options& options, const Programs& programs, const std::string& scratch, const Log& log,
-             const PlanningInput& input, RunRecord& record, ProcessRunner& runner)
+             const PlanningInput& input, RunRecord& record, ProcessRunner& runner, bool memory_by_default)
 {
+    if (memory_by_default && options.memory_limit > 0)
+        log.info("memory limit " + std::to_string(options.memory_limit) +
+                 " MiB, 3/4 of the physical memory (--memory-limit sets another)");
     PortfolioOptions portfolio_options;
     portfolio_options.methods = options.methods;
     portfolio_options.jobs = options.jobs;
@@ -144,7 +166,7 @@ Status solve(const Options& options, const Programs& programs, const std::string
 // The input checked by the planners' parser, then the search, the check of
 // the given plan, or the rewritten input printed.
 Status run(const Options& options, const Programs& programs, const PlanningInput& input,
-           const std::string& scratch, const Log& log, RunRecord& record)
+           const std::string& scratch, const Log& log, RunRecord& record, bool memory_by_default)
 {
     const std::string problem = scratch + "/problem.pddl";
     std::ofstream(problem, std::ios::binary) << input.text();
@@ -169,7 +191,7 @@ Status run(const Options& options, const Programs& programs, const PlanningInput
     }
     if (!options.validated_plan.empty())
         return check_plan_file(options, programs, scratch, log, input, record, runner);
-    return solve(options, programs, scratch, log, input, record, runner);
+    return solve(options, programs, scratch, log, input, record, runner, memory_by_default);
 }
 
 }  // namespace
@@ -199,6 +221,9 @@ int main(int argc, char* argv[])
     }
     if (options.jobs == 0)
         options.jobs = std::max(1u, std::thread::hardware_concurrency());
+    const bool memory_by_default = options.memory_limit == 0;
+    if (memory_by_default)
+        options.memory_limit = default_memory_limit();
     const Log log(options.quiet);
     RunRecord record;
     record.inputs = options.inputs;
@@ -238,7 +263,7 @@ int main(int argc, char* argv[])
         if (!scratch.make(error))
             return finish(options, log, record, fail(log, record, INTERNAL_ERROR, error), started);
     }
-    const Status status = stop_requested() ? SIGNALLED : run(options, programs, input, scratch.path(), log, record);
+    const Status status = stop_requested() ? SIGNALLED : run(options, programs, input, scratch.path(), log, record, memory_by_default);
     scratch.remove();
     if (stop_signal() != 0) {
         log.error("stopped by signal " + std::to_string(stop_signal()));

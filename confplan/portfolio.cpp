@@ -23,6 +23,7 @@ Portfolio::Portfolio(const PortfolioOptions& options, const Programs& programs, 
     m_runs.resize(m_options.methods.size());
     for (std::size_t k = 0; k < m_runs.size(); ++k) {
         m_runs[k].method = m_options.methods[k];
+        m_runs[k].queued = k;
         m_runs[k].dir = m_scratch + "/" + std::string(m_runs[k].method->name);
         mkdir(m_runs[k].dir.c_str(), 0700);
     }
@@ -68,6 +69,13 @@ bool Portfolio::step()
     start_waiting();
     if (std::all_of(m_runs.begin(), m_runs.end(), [](const Run& r) { return r.stage == Stage::DONE; }))
         return false;
+    // The translation runs while a method that has a core waits for it.
+    if (takes_turns() && m_translation_state == TranslationState::RUNNING) {
+        if (!translator_needed())
+            suspend_translator();
+        else if (m_translator->suspended())
+            resume_translator();
+    }
     // A method can end as it starts (its translation failed before): then
     // the next one starts at once rather than after a wait.
     if (std::none_of(m_runs.begin(), m_runs.end(), [this](const Run& r) { return active(r); }))
@@ -77,9 +85,13 @@ bool Portfolio::step()
         if (r.stage == Stage::SEARCHING || r.stage == Stage::VALIDATING || r.stage == Stage::REDUCING ||
             r.stage == Stage::TRANSLATING)
             wake = std::min(wake, r.child_deadline);
+    for (const Run& r : m_runs)
+        if (r.stage == Stage::SEARCHING || r.stage == Stage::TRANSLATING)
+            wake = std::min(wake, r.slice_end);
     m_runner.wait(std::clamp(wake - m_runner.now(), 0.0, PROGRESS_INTERVAL));
     reap();
     enforce_deadlines();
+    take_turns();
     report_progress();
     return true;
 }
@@ -113,7 +125,8 @@ void Portfolio::abandon()
 {
     std::vector<Run*> stopped;
     for (Run& r : m_runs) {
-        if (r.stage == Stage::DONE || r.stage == Stage::WAITING)
+        // A run that waits again, ended to free memory, was stopped too.
+        if (r.stage == Stage::DONE || (r.stage == Stage::WAITING && r.turns == 0))
             continue;
         if (r.child)
             r.child->kill(false);
@@ -140,18 +153,27 @@ void Portfolio::start_waiting()
     const std::size_t free = m_options.jobs > static_cast<unsigned>(active_count)
                                  ? m_options.jobs - static_cast<unsigned>(active_count)
                                  : 0;
+    // The runs that wait for a core, in the order of their turns (the
+    // schedule's order until some slice has ended).
+    std::vector<Run*> queue;
+    for (Run& r : m_runs)
+        if (r.stage == Stage::WAITING || r.stage == Stage::SUSPENDED)
+            queue.push_back(&r);
+    std::stable_sort(queue.begin(), queue.end(), [](const Run* a, const Run* b) { return a->queued < b->queued; });
     std::vector<Run*> starting;
     int waiting_weight = 0;
-    for (Run& r : m_runs) {
-        if (r.stage != Stage::WAITING)
-            continue;
+    for (Run* r : queue) {
         if (starting.size() < free)
-            starting.push_back(&r);
-        else
-            waiting_weight += r.method->weight;
+            starting.push_back(r);
+        else if (r->stage == Stage::WAITING)
+            waiting_weight += r->method->weight;
     }
     const double remaining = m_deadline - m_runner.now();
     for (Run* r : starting) {
+        if (r->stage == Stage::SUSPENDED) {
+            resume(*r);
+            continue;
+        }
         if (remaining <= 0) {
             r->stage = Stage::DONE;  // the time ran out before its turn
             continue;
@@ -166,8 +188,17 @@ void Portfolio::start_waiting()
 void Portfolio::start(Run& run, double slice)
 {
     run.started = m_runner.now();
+    run.paused = 0;
     run.deadline = run.started + slice;
-    m_log.info("started " + std::string(run.method->name) + limits_text(slice, child_memory()));
+    if (takes_turns()) {
+        ++run.turns;
+        run.slice_end = holds_core(run) ? std::numeric_limits<double>::infinity() : run.started + this->slice(run);
+    }
+    // A method that waits for a translation already under way starts no process.
+    const bool starts_process = run.method->input == Input::PDDL || m_translation_state == TranslationState::NONE ||
+                                m_translation_state == TranslationState::READY;
+    m_log.info("started " + std::string(run.method->name) +
+               limits_text(slice, starts_process && takes_turns() ? memory_for_start() : child_memory()));
     if (run.method->input == Input::PDDL) {
         start_search(run);
         return;
@@ -346,7 +377,7 @@ void Portfolio::search_ended(Run& run)
     if (!read_plan(run))
         return;
     m_log.info(std::string(run.method->name) + " found a plan of length " + std::to_string(run.plan.size()) +
-               " after " + seconds_text(m_runner.now() - run.started) + " s; validating it");
+               " after " + seconds_text(running_seconds(run)) + " s; validating it");
     run.ladder = Ladder();
     run.original.clear();
     run.validated = false;
@@ -374,10 +405,10 @@ bool Portfolio::read_plan(Run& run)
 
 void Portfolio::finish(Run& run, Outcome outcome, const std::string& message)
 {
+    run.seconds = running_seconds(run);
     run.stage = Stage::DONE;
     run.outcome = outcome;
     run.message = message;
-    run.seconds = m_runner.now() - run.started;
     if (outcome == Outcome::PLAN)
         return;
     m_log.info(std::string(run.method->name) + " ended: " + outcome_name(outcome) + " after " +
@@ -486,7 +517,193 @@ Status Portfolio::status() const
     return INTERNAL_ERROR;
 }
 
-bool Portfolio::active(const Run& run) const { return run.stage != Stage::WAITING && run.stage != Stage::DONE; }
+bool Portfolio::active(const Run& run) const
+{
+    return run.stage != Stage::WAITING && run.stage != Stage::SUSPENDED && run.stage != Stage::DONE;
+}
+
+// --- Taking turns without a time limit ---------------------------------------
+
+bool Portfolio::takes_turns() const { return !std::isfinite(m_deadline); }
+
+// A method that keeps its core runs to its end, with a core to spare.
+bool Portfolio::holds_core(const Run& run) const { return run.method->keeps_core && m_options.jobs >= 2; }
+
+// The run's slice now: 1 s at its first turn, twice that at each later one.
+double Portfolio::slice(const Run& run) const
+{
+    return std::ldexp(FIRST_SLICE, static_cast<int>(std::min(run.turns, 1000u)) - 1);
+}
+
+// Seconds from the start of the run's method, less those it was suspended.
+double Portfolio::running_seconds(const Run& run) const
+{
+    const double now = m_runner.now();
+    return now - run.started - run.paused - (run.stage == Stage::SUSPENDED ? now - run.suspended_at : 0);
+}
+
+// The searches (and the waits for the translation) whose slices have ended
+// give their cores to the runs that wait, as many as wait; the others go
+// on with their next slice.
+void Portfolio::take_turns()
+{
+    if (!takes_turns())
+        return;
+    auto waiting = std::count_if(m_runs.begin(), m_runs.end(), [](const Run& r) {
+        return r.stage == Stage::WAITING || r.stage == Stage::SUSPENDED;
+    });
+    std::vector<Run*> ended;
+    for (Run& r : m_runs)
+        if ((r.stage == Stage::SEARCHING || r.stage == Stage::TRANSLATING) && m_runner.now() >= r.slice_end)
+            ended.push_back(&r);
+    std::stable_sort(ended.begin(), ended.end(), [](const Run* a, const Run* b) { return a->slice_end < b->slice_end; });
+    for (Run* r : ended) {
+        if (waiting > 0) {
+            --waiting;
+            suspend(*r);
+        } else {
+            ++r->turns;
+            r->slice_end = m_runner.now() + slice(*r);
+        }
+    }
+}
+
+void Portfolio::suspend(Run& run)
+{
+    run.suspended_at = m_runner.now();
+    run.resume_stage = run.stage;
+    run.stage = Stage::SUSPENDED;
+    run.queued = m_runs.size() + m_turns_taken++;
+    const std::string done = "suspended " + std::string(run.method->name) + " after its slice of " +
+                             seconds_text(slice(run)) + " s";
+    if (run.resume_stage == Stage::TRANSLATING) {
+        m_log.info(done + ", waiting for the translation");
+        return;
+    }
+    const double held = run.child->address_space_mib();
+    run.peak_mib = std::max(run.peak_mib, run.child->memory_mib());
+    run.child->suspend();
+    // While stopped it holds what it has, and the others may have the rest.
+    if (m_options.memory_limit > 0 && held > 0)
+        run.child->set_memory_limit(static_cast<std::size_t>(std::ceil(held)));
+    m_log.info(done + ", holding " + mib_text(run.child->memory_mib()));
+}
+
+void Portfolio::resume(Run& run)
+{
+    run.paused += m_runner.now() - run.suspended_at;
+    ++run.turns;
+    run.slice_end = m_runner.now() + slice(run);
+    run.stage = run.resume_stage;
+    const std::string resumed = "resumed " + std::string(run.method->name) + " for a slice of " +
+                                seconds_text(slice(run)) + " s";
+    if (run.stage == Stage::SEARCHING) {
+        const std::size_t memory = memory_for_start(static_cast<double>(run.child->memory_limit()));
+        if (memory > 0)
+            run.child->set_memory_limit(memory);
+        run.child->resume();
+        m_log.info(resumed + limits_text(std::numeric_limits<double>::infinity(), memory));
+        return;
+    }
+    m_log.info(resumed);
+    // It waited for the translation, which may have ended meanwhile, or been
+    // ended to free memory. While it runs, the run waits on (step() lets it run).
+    if (m_translation_state == TranslationState::NONE)
+        start_translation();
+    if (m_translation_state == TranslationState::READY)
+        start_search(run);
+    else if (m_translation_state == TranslationState::FAILED)
+        finish(run, m_translation_outcome, m_translation_message);
+}
+
+bool Portfolio::translator_needed() const
+{
+    return std::any_of(m_runs.begin(), m_runs.end(), [](const Run& r) {
+        return r.stage == Stage::TRANSLATING || r.stage == Stage::AWAITING_TRANSLATION;
+    });
+}
+
+void Portfolio::suspend_translator()
+{
+    if (m_translator->suspended() || !m_translator->running())
+        return;
+    const double held = m_translator->address_space_mib();
+    m_translator->suspend();
+    if (m_options.memory_limit > 0 && held > 0)
+        m_translator->set_memory_limit(static_cast<std::size_t>(std::ceil(held)));
+    m_log.info("suspended the translation, which no running method waits for, holding " +
+               mib_text(m_translator->memory_mib()));
+}
+
+void Portfolio::resume_translator()
+{
+    m_translator->resume();  // first, so that it is not ended to free memory for itself
+    const std::size_t memory = memory_for_start(static_cast<double>(m_translator->memory_limit()));
+    if (memory > 0)
+        m_translator->set_memory_limit(memory);
+    m_log.info("resumed the translation" + limits_text(std::numeric_limits<double>::infinity(), memory));
+}
+
+// The address space that the live processes may take, by their limits.
+std::size_t Portfolio::memory_held() const
+{
+    std::size_t held = 0;
+    for (const Run& r : m_runs)
+        if (r.child && r.child->running())
+            held += r.child->memory_limit();
+    if (m_translator && m_translator->running())
+        held += m_translator->memory_limit();
+    return held;
+}
+
+// The memory limit of a process that starts, or resumes holding `floor`
+// MiB: its share, or what the others leave of the limit when that is less.
+// When that leaves it less than half its share, suspended processes are
+// ended, the largest first, until it does not. 0: no limit.
+std::size_t Portfolio::memory_for_start(double floor)
+{
+    const std::size_t share = child_memory();
+    if (!takes_turns() || m_options.memory_limit == 0)
+        return share;
+    const auto own = static_cast<std::size_t>(floor);
+    for (;;) {
+        const std::size_t others = memory_held() - std::min(memory_held(), own);
+        const std::size_t left = m_options.memory_limit > others ? m_options.memory_limit - others : 0;
+        const std::size_t memory = std::min(share, left);
+        if (memory >= std::max(share / 2, own) || !free_memory())
+            return std::max(memory, own);
+    }
+}
+
+// Ends the suspended process that holds the most memory: a method's search,
+// which starts again at its next turn, or the translation, which starts
+// again when a method needs it. False when none is suspended.
+bool Portfolio::free_memory()
+{
+    Run* largest = nullptr;
+    for (Run& r : m_runs)
+        if (r.stage == Stage::SUSPENDED && r.resume_stage == Stage::SEARCHING && r.child->running() &&
+            (!largest || r.child->memory_limit() > largest->child->memory_limit()))
+            largest = &r;
+    const bool translator = m_translator && m_translator->running() && m_translator->suspended() &&
+                            (!largest || m_translator->memory_limit() > largest->child->memory_limit());
+    if (translator) {
+        m_log.info("ended the suspended translation, to free its memory; it starts again when a method needs it");
+        m_translator->kill(false);
+        while (!m_translator->reap())
+            m_runner.wait(0.01);
+        m_translator.reset();
+        m_translation_state = TranslationState::NONE;
+        return true;
+    }
+    if (!largest)
+        return false;
+    m_log.info("ended " + std::string(largest->method->name) +
+               ", suspended, to free its memory; it starts again from the beginning at its next turn");
+    end_child(*largest);
+    largest->stage = Stage::WAITING;
+    return true;
+}
 
 // Whether the checkers on the translation can run: there is or will be one,
 // and the domain lets dnfplan's execution validate.
@@ -501,6 +718,14 @@ std::size_t Portfolio::child_memory() const
     return m_options.memory_limit / std::max<std::size_t>(sharing, 1);
 }
 
-Limits Portfolio::limits(double deadline) const { return Limits::until(deadline, m_runner.now(), child_memory()); }
+Limits Portfolio::limits(double deadline)
+{
+    Limits limits = Limits::until(deadline, m_runner.now(), memory_for_start());
+    // Taking turns, a process's limit changes with what the suspended ones
+    // hold, up to its share.
+    if (takes_turns())
+        limits.memory_ceiling_mib = child_memory();
+    return limits;
+}
 
 }  // namespace confplan

@@ -20,6 +20,20 @@
 // others wait for a core get a share of the remaining time by their weights;
 // a method that starts with no weighted method waiting gets all of it. The
 // memory limit is split evenly among the children that may run at once.
+//
+// Without a time limit no method may hold a core for ever: while methods
+// wait, the searches take turns (round robin, in the order of the
+// schedule), each for a slice that doubles at each of its turns (1 s, 2 s,
+// 4 s, ...). A search whose slice ends is suspended (SIGSTOP) and resumed
+// where it stood at its next turn (SIGCONT), so nothing is lost; one that
+// waits for the translation gives up its core the same way, and the
+// translation is suspended while no one waits for it. A method that keeps
+// its core keeps it here too, with two or more jobs. A suspended process
+// keeps its memory, so the memory limit holds for all of them together:
+// each process has a share of what the others do not hold (a suspended one
+// holds the address space it had), and when that leaves a new one less than
+// half its share, the suspended process holding the most is ended, to start
+// again from the beginning at its next turn.
 // pddl2al's translation is made once: it is the first stage of the methods
 // that read it, and validation needs it; a plan found before it is ready
 // waits for it.
@@ -74,7 +88,7 @@ public:
     void abandon();
 
 private:
-    enum class Stage { WAITING, TRANSLATING, SEARCHING, AWAITING_TRANSLATION, VALIDATING, REDUCING, DONE };
+    enum class Stage { WAITING, TRANSLATING, SEARCHING, AWAITING_TRANSLATION, VALIDATING, REDUCING, SUSPENDED, DONE };
     enum class TranslationState { NONE, RUNNING, READY, FAILED };
 
     struct Run {
@@ -103,6 +117,16 @@ private:
         bool shortest = false;     // its search said that its plan is a shortest one
         std::size_t plans = 0;     // plans taken from it
         bool restart = false;      // --anytime: its last search ended with a plan
+        // Taking turns without a time limit: the slices it has had, the end
+        // of the one it has now, its place in the queue of turns (creation
+        // order first, then the order in which slices ended), the stage it
+        // was suspended in, and the seconds it spent suspended.
+        unsigned turns = 0;
+        double slice_end = std::numeric_limits<double>::infinity();
+        std::size_t queued = 0;
+        Stage resume_stage = Stage::WAITING;
+        double suspended_at = 0;
+        double paused = 0;
     };
 
     bool searching_on() const;
@@ -139,9 +163,22 @@ private:
     Status status() const;
     std::string reasons_not_for_input() const;
     bool active(const Run& run) const;
+    bool holds_core(const Run& run) const;
+    bool takes_turns() const;
+    double slice(const Run& run) const;
+    double running_seconds(const Run& run) const;
+    void take_turns();
+    void suspend(Run& run);
+    void resume(Run& run);
+    bool translator_needed() const;
+    void suspend_translator();
+    void resume_translator();
+    std::size_t memory_held() const;
+    std::size_t memory_for_start(double floor = 0);
+    bool free_memory();
     bool translation_usable() const;
     std::size_t child_memory() const;
-    Limits limits(double deadline) const;
+    Limits limits(double deadline);
 
     PortfolioOptions m_options;
     Programs m_programs;
@@ -162,6 +199,7 @@ private:
     double m_next_progress = 0;
     BestPlan m_best;
     bool m_shortest = false;  // --anytime: the best plan is proven a shortest one
+    std::size_t m_turns_taken = 0;  // slices that ended while others waited: the queue's order
 };
 
 // The time a method of `weight` gets when it starts with `remaining` seconds
@@ -171,6 +209,10 @@ double time_share(double remaining, int weight, int waiting_weight);
 
 // Seconds between progress lines for a running child.
 constexpr double PROGRESS_INTERVAL = 10.0;
+
+// Without a time limit: the first slice of a method's turns, in seconds;
+// each later one is twice the one before.
+constexpr double FIRST_SLICE = 1.0;
 
 // The smallest address space, in MiB, in which a planner starts (its
 // program and libraries mapped, its tables begun).

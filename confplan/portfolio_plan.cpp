@@ -339,8 +339,8 @@ void Portfolio::search_again(Run& run, std::size_t bound)
 void Portfolio::stop_others(const Run& run)
 {
     for (Run& r : m_runs) {
-        if (&r == &run || !active(r))
-            continue;
+        if (&r == &run || r.stage == Stage::WAITING || r.stage == Stage::DONE)
+            continue;  // a suspended one is ended too
         end_child(r);
         finish(r, Outcome::STOPPED);
     }

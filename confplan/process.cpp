@@ -27,9 +27,27 @@ void Process::kill(bool timed_out)
     end_now();
 }
 
+void Process::suspend()
+{
+    if (m_ended || m_suspended)
+        return;
+    m_suspended = true;
+    stop_now();
+}
+
+void Process::resume()
+{
+    if (!m_suspended)
+        return;
+    m_suspended = false;
+    if (!m_ended)
+        continue_now();
+}
+
 void Process::record_end(double at, int exit_code, int signal, double peak_mib)
 {
     m_ended = true;
+    m_suspended = false;
     m_end = at;
     m_exit_code = exit_code;
     m_signal = signal;

@@ -14,6 +14,9 @@ namespace confplan {
 struct Limits {
     double seconds = 0;          // CPU-time limit; 0: none
     std::size_t memory_mib = 0;  // address-space limit; 0: none
+    // The most that limit may later be raised to (set_memory_limit); 0: the
+    // limit itself.
+    std::size_t memory_ceiling_mib = 0;
 
     // The limits of a child that must end by `deadline` (infinite for none)
     // when the clock says `now`; a deadline already past still limits.
@@ -26,12 +29,24 @@ public:
 
     // Ends the process at once; `timed_out` records why.
     void kill(bool timed_out);
+    // Stops the process where it is, and lets it go on from there: another
+    // process takes its core meanwhile, and it keeps its memory.
+    void suspend();
+    void resume();
     // Takes the process's end if it has ended; true once it has.
     virtual bool reap() = 0;
     // Resident memory now; 0 when unknown.
     virtual double memory_mib() const = 0;
+    // The address space it holds now (what its limit bounds); 0 when unknown.
+    virtual double address_space_mib() const = 0;
+    // Sets its address-space limit, at most the ceiling it started with;
+    // false when that cannot be done.
+    virtual bool set_memory_limit(std::size_t mib) = 0;
 
     bool running() const { return !m_ended; }
+    bool suspended() const { return m_suspended; }
+    // Its address-space limit now; 0: none.
+    std::size_t memory_limit() const { return m_memory_limit; }
     bool killed() const { return m_killed; }
     bool killed_for_time() const { return m_killed_for_time; }
     // After the end: the exit code, or -1 when a signal ended it.
@@ -48,11 +63,17 @@ protected:
     Process(const std::string& dir, const std::string& name, double started);
     // Sends the end; kill() has recorded why.
     virtual void end_now() = 0;
+    // Send the stop and the continue of suspend() and resume().
+    virtual void stop_now() = 0;
+    virtual void continue_now() = 0;
+    void note_memory_limit(std::size_t mib) { m_memory_limit = mib; }
     // Records the end: an exit code (or -1 and the signal) and the peak memory.
     void record_end(double at, int exit_code, int signal, double peak_mib);
 
 private:
     bool m_ended = false;
+    bool m_suspended = false;
+    std::size_t m_memory_limit = 0;
     bool m_killed = false;
     bool m_killed_for_time = false;
     int m_exit_code = -1;

@@ -1,7 +1,8 @@
 // A scripted stand-in for the planners: each start is answered by a script
 // (how long the process runs and how it ends, what it prints and writes),
 // on a clock of the runner's own that wait() moves to the next end, so the
-// portfolio's stage machine runs without processes and without waiting.
+// portfolio's stage machine runs without processes and without waiting. A
+// suspended process does not run: its end moves by the time it was stopped.
 #pragma once
 
 #include <functional>
@@ -22,6 +23,7 @@ struct Script {
     std::string out;  // its standard output
     std::string err;  // its standard error
     std::vector<std::pair<std::string, std::string>> files;  // written in its folder at the end
+    double address_space = 6;  // MiB, what address_space_mib() says
 };
 
 // One start, as the runner saw it.
@@ -32,6 +34,8 @@ struct Started {
     confplan::Limits limits;
     double at = 0;
     bool killed = false;
+    int suspensions = 0;  // times suspended
+    std::vector<std::size_t> memory_limits;  // set after the start, in turn
 
     bool has(const std::string& word) const;
 };
@@ -57,6 +61,7 @@ private:
     double m_now = 1000;
     std::vector<Started> m_started;
     std::vector<double> m_ends;  // per start: when it ends by itself
+    std::vector<bool> m_suspended;  // per start: stopped now
     int m_running = 0;
 };
 

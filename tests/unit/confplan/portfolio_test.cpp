@@ -181,6 +181,107 @@ TEST_F(PortfolioTest, MethodsThatWaitForACoreShareTheTimeByWeight)
     EXPECT_EQ(result("tags").outcome, confplan::Outcome::TIME_OUT);
 }
 
+// Without a time limit the methods take turns on one core: exact searches
+// for ever, tags needs 2.5 s of search. exact's first slice (1 s, half of it
+// waiting for the translation) ends and it is suspended; tags searches 1 s,
+// exact 2 s, and tags finds its plan 1.5 s into its second slice of 2 s.
+// With two cores exact keeps its own, and tags and samples take turns on
+// the other: samples (1.5 s) ends in its second slice.
+TEST_F(PortfolioTest, WithoutATimeLimitTheSearchesTakeTurnsInSlicesThatDouble)
+{
+    auto scripter = [](const Started& s) -> Script {
+        if (s.program == "pddl2al")
+            return {0.5, 0, 0, TRANSLATION, "", {}};
+        if (validating(s))
+            return execution(s, true);
+        if (reducing(s))
+            return ends(1);
+        return s.has("tags") ? plan_after(2.5, s) : Script{};
+    };
+    FakeRunner runner(scripter);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run(runner, {"exact", "tags"}, 1, 0, 0, false), confplan::SOLVED);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(m_record.plan_method, "tags");
+    for (const char* line : {"suspended exact after its slice of 1.00 s, holding 5 MiB\n",
+                             "resumed exact for a slice of 2.00 s\n", "suspended tags after its slice of 1.00 s",
+                             "resumed tags for a slice of 2.00 s\n", "tags found a plan of length 2 after 2.50 s"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    std::vector<std::pair<std::string, int>> suspensions;
+    for (const Started& s : runner.started())
+        if (s.program == "dnfplan" && !validating(s) && !reducing(s))
+            suspensions.emplace_back(s.has("tags") ? "tags" : "exact", s.suspensions);
+    EXPECT_EQ(suspensions, (std::vector<std::pair<std::string, int>>{{"exact", 2}, {"tags", 1}}));
+    EXPECT_EQ(runner.running(), 0);
+
+    m_record = {};
+    FakeRunner two_cores([](const Started& s) -> Script {
+        if (s.program == "pddl2al")
+            return {0.5, 0, 0, TRANSLATION, "", {}};
+        if (reducing(s))
+            return ends(1);
+        return validating(s) ? execution(s, true) : s.has("samples") ? plan_after(1.5, s) : Script{};
+    });
+    EXPECT_EQ(run(two_cores, {"exact", "tags", "samples"}, 2), confplan::SOLVED);
+    EXPECT_EQ(m_record.plan_method, "samples");
+    suspensions.clear();
+    for (const Started& s : two_cores.started())
+        if (s.program == "dnfplan" && !validating(s) && !reducing(s))
+            suspensions.emplace_back(s.has("tags") ? "tags" : s.has("samples") ? "samples" : "exact", s.suspensions);
+    EXPECT_EQ(suspensions, (std::vector<std::pair<std::string, int>>{{"exact", 0}, {"tags", 2}, {"samples", 1}}));
+}
+
+// A suspended search keeps its memory (its address space, 30 or 60 MiB of a
+// limit of 100 on one core): the next search gets what is left, unless that
+// is less than half its share; then the suspended one is ended, and starts
+// again at its next turn. approx-ph needs 1.5 s of search.
+TEST_F(PortfolioTest, WithoutATimeLimitASuspendedSearchKeepsItsMemoryOrIsEndedForIt)
+{
+    const struct {
+        double held;
+        std::size_t approx_limit;  // at its start
+        std::vector<std::size_t> exact_limits;  // after its start
+        int exact_starts;
+    } cases[] = {
+        {30, 70, {30, 94, 30}, 1},  // resumed with all but approx-ph's 6 MiB, then suspended again
+        {60, 100, {60}, 2},     // ended, started again with 94, ended again
+    };
+    for (const auto& c : cases) {
+        m_record = {};
+        std::filesystem::remove_all(m_scratch + "/exact");
+        std::filesystem::remove_all(m_scratch + "/approx-ph");
+        FakeRunner runner([&c](const Started& s) -> Script {
+            if (s.program == "pddl2al")
+                return {0.5, 0, 0, TRANSLATION, "", {}};
+            if (validating(s))
+                return execution(s, true);
+            if (reducing(s))
+                return ends(1);
+            if (s.program == "approxplan")
+                return plan_after(1.5, s);
+            Script forever;
+            forever.address_space = c.held;
+            return forever;
+        });
+        EXPECT_EQ(run(runner, {"exact", "approx-ph"}, 1, 0, 100), confplan::SOLVED) << c.held;
+        std::vector<const Started*> exact;
+        const Started* approx = nullptr;
+        for (const Started& s : runner.started()) {
+            if (s.program == "dnfplan" && !validating(s) && !reducing(s))
+                exact.push_back(&s);
+            if (s.program == "approxplan" && !s.has("--execute-plan"))
+                approx = &s;
+        }
+        ASSERT_TRUE(approx && !exact.empty()) << c.held;
+        EXPECT_EQ(approx->limits.memory_mib, c.approx_limit) << c.held;
+        EXPECT_EQ(exact.front()->memory_limits, c.exact_limits) << c.held;
+        EXPECT_EQ(static_cast<int>(exact.size()), c.exact_starts) << c.held;
+        EXPECT_EQ(exact.back()->limits.memory_mib, c.exact_starts == 1 ? 100u : 94u) << c.held;
+        EXPECT_EQ(result("exact").outcome, confplan::Outcome::STOPPED) << c.held;
+        EXPECT_EQ(runner.running(), 0) << c.held;
+    }
+}
+
 TEST_F(PortfolioTest, AFailedTranslationEndsItsMethodsAndTheRestValidateWithoutIt)
 {
     FakeRunner runner([](const Started& s) -> Script {

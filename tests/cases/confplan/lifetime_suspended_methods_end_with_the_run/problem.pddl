@@ -1,0 +1,5 @@
+(define (problem two-packages)
+  (:domain toilet)
+  (:objects p1 p2 - package)
+  (:init (and (oneof (armed p1) (armed p2))))
+  (:goal (and (not (armed p1)) (not (armed p2)))))
