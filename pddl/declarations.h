@@ -57,7 +57,8 @@ public:
     std::map<std::string, Schema> m_schemas;
 
     // Whether every type of the list is declared (or object); terms of an
-    // undeclared type are not checked further, their type is the error.
+    // undeclared type are not checked further (the check declares each type
+    // it finds undeclared, under object, once it has warned of it).
     bool known(const std::vector<std::string>& types) const;
     // Whether type `sub` is `super` or descends from it; object is above all.
     bool is_subtype(const std::string& sub, const std::string& super) const;
