@@ -196,6 +196,7 @@ void write_help(const char* prog_name)
         << "  22 out of memory, or a memory limit too small to start a planner\n"
         << "  23 out of time\n"
         << "  32 internal error      33 input error      34 unsupported construct\n"
+        << "     (34 also when no method takes the input: each met a planner's limit)\n"
         << "  35 output error: the plan or the record cannot be written where asked\n"
         << "     (checked before the search where it can be)\n"
         << "  128+N stopped by signal N; the methods are ended and nothing is left\n";
