@@ -462,7 +462,7 @@ void Portfolio::report_progress()
                             : r.stage == Stage::VALIDATING ? "validating"
                             : r.stage == Stage::REDUCING   ? "reducing"
                                                            : "translating";
-        m_log.info(std::string(r.method->name) + ": " + doing + ", " + seconds_text(t - r.started) + " s, " +
+        m_log.info(std::string(r.method->name) + ": " + doing + ", " + seconds_text(running_seconds(r)) + " s, " +
                    mib_text(mib));
     }
 }
