@@ -194,6 +194,10 @@ void Portfolio::start(Run& run, double slice)
         ++run.turns;
         run.slice_end = holds_core(run) ? std::numeric_limits<double>::infinity() : run.started + this->slice(run);
     }
+    // Its whole share, after it ran out of less: suspended processes are ended for it.
+    if (run.whole_share)
+        while (memory_for_start() < child_memory() && free_memory()) {
+        }
     // A method that waits for a translation already under way starts no process.
     const bool starts_process = run.method->input == Input::PDDL || m_translation_state == TranslationState::NONE ||
                                 m_translation_state == TranslationState::READY;
@@ -370,6 +374,19 @@ void Portfolio::search_ended(Run& run)
         search_again(run, run.bound);
         return;
     }
+    // Out of a limit that the suspended methods had cut below its share:
+    // it starts again at its next turn, with its whole share.
+    if (outcome == Outcome::MEMORY_OUT && takes_turns() && !run.whole_share && m_options.memory_limit > 0 &&
+        run.child->memory_limit() < child_memory()) {
+        m_log.info(std::string(run.method->name) + " ran out of its memory limit of " +
+                   std::to_string(run.child->memory_limit()) +
+                   " MiB, cut by what suspended methods hold; it starts again at its next turn with its share");
+        run.whole_share = true;
+        run.stage = Stage::WAITING;
+        run.suspended_at = m_runner.now();
+        run.queued = m_runs.size() + m_turns_taken++;
+        return;
+    }
     if (outcome != Outcome::PLAN) {
         finish(run, outcome, message);
         return;
@@ -535,11 +552,13 @@ double Portfolio::slice(const Run& run) const
     return std::ldexp(FIRST_SLICE, static_cast<int>(std::min(run.turns, 1000u)) - 1);
 }
 
-// Seconds from the start of the run's method, less those it was suspended.
+// Seconds from the start of the run's method, less those it was suspended
+// or waited to start again.
 double Portfolio::running_seconds(const Run& run) const
 {
     const double now = m_runner.now();
-    return now - run.started - run.paused - (run.stage == Stage::SUSPENDED ? now - run.suspended_at : 0);
+    const bool waits = run.stage == Stage::SUSPENDED || (run.stage == Stage::WAITING && run.turns > 0);
+    return now - run.started - run.paused - (waits ? now - run.suspended_at : 0);
 }
 
 // The searches (and the waits for the translation) whose slices have ended
@@ -702,6 +721,8 @@ bool Portfolio::free_memory()
                ", suspended, to free its memory; it starts again from the beginning at its next turn");
     end_child(*largest);
     largest->stage = Stage::WAITING;
+    largest->paused += m_runner.now() - largest->suspended_at;
+    largest->suspended_at = m_runner.now();
     return true;
 }
 

@@ -33,7 +33,8 @@
 // each process has a share of what the others do not hold (a suspended one
 // holds the address space it had), and when that leaves a new one less than
 // half its share, the suspended process holding the most is ended, to start
-// again from the beginning at its next turn.
+// again from the beginning at its next turn. A search that runs out of a
+// limit cut so starts again at its next turn with its whole share.
 // pddl2al's translation is made once: it is the first stage of the methods
 // that read it, and validation needs it; a plan found before it is ready
 // waits for it.
@@ -127,6 +128,7 @@ private:
         Stage resume_stage = Stage::WAITING;
         double suspended_at = 0;
         double paused = 0;
+        bool whole_share = false;  // it ran out of a limit cut below its share, and starts again with all of it
     };
 
     bool searching_on() const;

@@ -282,6 +282,33 @@ TEST_F(PortfolioTest, WithoutATimeLimitASuspendedSearchKeepsItsMemoryOrIsEndedFo
     }
 }
 
+// approx-ph runs out of the 70 MiB that exact's suspended 30 leave it: it
+// starts again at its next turn with its whole share, exact ended for it.
+TEST_F(PortfolioTest, WithoutATimeLimitASearchOutOfACutLimitStartsAgainWithItsShare)
+{
+    FakeRunner runner([](const Started& s) -> Script {
+        if (s.program == "pddl2al")
+            return {0.5, 0, 0, TRANSLATION, "", {}};
+        if (validating(s))
+            return execution(s, true);
+        if (reducing(s))
+            return ends(1);
+        if (s.program == "approxplan")
+            return s.limits.memory_mib < 100 ? ends(common::EXIT_OUT_OF_MEMORY) : plan_after(0.5, s);
+        Script forever;
+        forever.address_space = 30;
+        return forever;
+    });
+    EXPECT_EQ(run(runner, {"exact", "approx-ph"}, 1, 0, 100), confplan::SOLVED);
+    std::vector<std::size_t> approx_limits;
+    for (const Started& s : runner.started())
+        if (s.program == "approxplan" && !s.has("--execute-plan"))
+            approx_limits.push_back(s.limits.memory_mib);
+    EXPECT_EQ(approx_limits, (std::vector<std::size_t>{70, 100}));
+    EXPECT_EQ(m_record.plan_method, "approx-ph");
+    EXPECT_EQ(runner.running(), 0);
+}
+
 TEST_F(PortfolioTest, AFailedTranslationEndsItsMethodsAndTheRestValidateWithoutIt)
 {
     FakeRunner runner([](const Started& s) -> Script {
