@@ -142,6 +142,7 @@ Status solve(const Options& options, const Programs& programs, const std::string
     portfolio_options.jobs = options.jobs;
     portfolio_options.time_limit = options.time_limit;
     portfolio_options.memory_limit = options.memory_limit;
+    portfolio_options.memory_limit_given = !memory_by_default;
     portfolio_options.nondeterministic = input.has_nondeterministic();
     portfolio_options.reduce = options.reduce;
     portfolio_options.anytime = options.anytime;

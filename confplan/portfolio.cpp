@@ -298,7 +298,7 @@ void Portfolio::translation_ended()
         m_log.info("translated after " + seconds_text(seconds) + " s: the goal holds in no state a plan can reach, so no plan exists");
     } else {
         m_translation_state = TranslationState::FAILED;
-        m_translation_outcome = read_outcome(translator, m_options.memory_limit > 0, "", m_translation_message);
+        m_translation_outcome = read_outcome(translator, memory_limited(translator), "", m_translation_message);
         if (m_translation_outcome == Outcome::PLAN || m_translation_outcome == Outcome::NO_PLAN) {
             m_translation_outcome = Outcome::ERROR;  // a translation that cannot be read
             m_translation_message = "the translation cannot be read";
@@ -347,7 +347,7 @@ void Portfolio::search_ended(Run& run)
 {
     run.peak_mib = std::max(run.peak_mib, run.child->peak_mib());
     std::string message;
-    Outcome outcome = read_outcome(*run.child, m_options.memory_limit > 0, run.dir + "/plan", message);
+    Outcome outcome = read_outcome(*run.child, memory_limited(*run.child), run.dir + "/plan", message);
     if (outcome == Outcome::ERROR) {
         if (std::string limit = limit_met(*run.child, *run.method); !limit.empty()) {
             outcome = Outcome::NOT_FOR_INPUT;
@@ -537,6 +537,17 @@ Status Portfolio::status() const
 bool Portfolio::active(const Run& run) const
 {
     return run.stage != Stage::WAITING && run.stage != Stage::SUSPENDED && run.stage != Stage::DONE;
+}
+
+// Whether an abort or a segmentation fault of the child is taken as memory
+// running out: under a limit asked for, or, under the default one (large,
+// so that a crash stays a crash), once its resident memory reached half of it.
+bool Portfolio::memory_limited(const Process& child) const
+{
+    if (m_options.memory_limit == 0)
+        return false;
+    return m_options.memory_limit_given ||
+           (child.memory_limit() > 0 && child.peak_mib() >= static_cast<double>(child.memory_limit()) / 2);
 }
 
 // --- Taking turns without a time limit ---------------------------------------

@@ -65,6 +65,7 @@ struct PortfolioOptions {
     unsigned jobs = 1;
     double time_limit = 0;         // seconds for the whole run; 0: none
     std::size_t memory_limit = 0;  // MiB for all children together; 0: none
+    bool memory_limit_given = true;  // asked for (--memory-limit), not the default
     // An action has non-deterministic effects, which the translation cannot
     // express: its methods do not run, and approxplan -c validates plans.
     bool nondeterministic = false;
@@ -165,6 +166,7 @@ private:
     Status status() const;
     std::string reasons_not_for_input() const;
     bool active(const Run& run) const;
+    bool memory_limited(const Process& child) const;
     bool holds_core(const Run& run) const;
     bool takes_turns() const;
     double slice(const Run& run) const;

@@ -204,7 +204,7 @@ void Portfolio::reduction_ended(Run& run)
     run.peak_mib = std::max(run.peak_mib, run.child->peak_mib());
     const std::string path = run.dir + "/" + REDUCED_PLAN;
     std::string message;
-    const Outcome outcome = read_outcome(*run.child, m_options.memory_limit > 0, path, message);
+    const Outcome outcome = read_outcome(*run.child, memory_limited(*run.child), path, message);
     if (outcome != Outcome::PLAN) {
         if (run.child->exit_code() == 0)
             message = "no reduced plan was written";
