@@ -126,7 +126,7 @@ void Portfolio::abandon()
     std::vector<Run*> stopped;
     for (Run& r : m_runs) {
         // A run that waits again, ended to free memory, was stopped too.
-        if (r.stage == Stage::DONE || (r.stage == Stage::WAITING && r.turns == 0))
+        if (r.stage == Stage::DONE || (r.stage == Stage::WAITING && !r.waits_again))
             continue;
         if (r.child)
             r.child->kill(false);
@@ -189,6 +189,7 @@ void Portfolio::start(Run& run, double slice)
 {
     run.started = m_runner.now();
     run.paused = 0;
+    run.waits_again = false;
     run.deadline = run.started + slice;
     if (takes_turns()) {
         ++run.turns;
@@ -382,6 +383,7 @@ void Portfolio::search_ended(Run& run)
                    std::to_string(run.child->memory_limit()) +
                    " MiB, cut by what suspended methods hold; it starts again at its next turn with its share");
         run.whole_share = true;
+        run.waits_again = true;
         run.stage = Stage::WAITING;
         run.suspended_at = m_runner.now();
         run.queued = m_runs.size() + m_turns_taken++;
@@ -568,7 +570,7 @@ double Portfolio::slice(const Run& run) const
 double Portfolio::running_seconds(const Run& run) const
 {
     const double now = m_runner.now();
-    const bool waits = run.stage == Stage::SUSPENDED || (run.stage == Stage::WAITING && run.turns > 0);
+    const bool waits = run.stage == Stage::SUSPENDED || (run.stage == Stage::WAITING && run.waits_again);
     return now - run.started - run.paused - (waits ? now - run.suspended_at : 0);
 }
 
@@ -732,6 +734,7 @@ bool Portfolio::free_memory()
                ", suspended, to free its memory; it starts again from the beginning at its next turn");
     end_child(*largest);
     largest->stage = Stage::WAITING;
+    largest->waits_again = true;
     largest->paused += m_runner.now() - largest->suspended_at;
     largest->suspended_at = m_runner.now();
     return true;

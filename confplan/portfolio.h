@@ -130,6 +130,7 @@ private:
         double suspended_at = 0;
         double paused = 0;
         bool whole_share = false;  // it ran out of a limit cut below its share, and starts again with all of it
+        bool waits_again = false;  // it ran, and waits to start again from the beginning
     };
 
     bool searching_on() const;
