@@ -61,11 +61,6 @@ Status fail(const Log& log, RunRecord& record, Status status, const std::string&
 // cannot be known.
 std::size_t default_memory_limit()
 {
-#if defined(__SANITIZE_ADDRESS__)
-    // The limit is one of address space, of which the sanitizer's shadow
-    // memory alone reserves terabytes: a sanitized build has none by default.
-    return 0;
-#else
     const long pages = sysconf(_SC_PHYS_PAGES);
     const long page = sysconf(_SC_PAGE_SIZE);
     if (pages <= 0 || page <= 0)
@@ -75,7 +70,6 @@ std::size_t default_memory_limit()
     if (double most = 0; group >> most && most > 0)
         bytes = std::min(bytes, most);
     return static_cast<std::size_t>(bytes / (1 << 20) * 3 / 4);
-#endif
 }
 
 // Why the outputs asked for would overwrite an input or each other (a
