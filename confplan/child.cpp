@@ -20,6 +20,21 @@ namespace confplan {
 
 namespace {
 
+// A sanitized build (AddressSanitizer) reserves far more address space than
+// any limit allows, so its children run without an address-space limit: the
+// limits are kept and shared as in any build, but not set.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool ADDRESS_SPACE_LIMITS = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool ADDRESS_SPACE_LIMITS = false;
+#else
+constexpr bool ADDRESS_SPACE_LIMITS = true;
+#endif
+#else
+constexpr bool ADDRESS_SPACE_LIMITS = true;
+#endif
+
 volatile std::sig_atomic_t g_stop_signal = 0;
 bool g_output_failed = false;
 
@@ -54,7 +69,7 @@ sigset_t signal_set(bool stop_signals)
 // In the child: the limits, then the program.
 [[noreturn]] void exec_limited(const std::string& program, char* const* argv, const Limits& limits)
 {
-    if (limits.memory_mib > 0) {
+    if (limits.memory_mib > 0 && ADDRESS_SPACE_LIMITS) {
         // The hard limit is the ceiling, so that the parent may raise the
         // soft one again up to it (set_memory_limit).
         const rlim_t bytes = static_cast<rlim_t>(limits.memory_mib) << 20;
@@ -168,8 +183,14 @@ void Child::continue_now()
 
 bool Child::set_memory_limit(std::size_t mib)
 {
+    if (!running())
+        return false;
+    if (!ADDRESS_SPACE_LIMITS) {
+        note_memory_limit(mib);
+        return true;
+    }
     rlimit memory{};
-    if (!running() || prlimit(m_pid, RLIMIT_AS, nullptr, &memory) != 0)
+    if (prlimit(m_pid, RLIMIT_AS, nullptr, &memory) != 0)
         return false;
     memory.rlim_cur = std::min(static_cast<rlim_t>(mib) << 20, memory.rlim_max);
     if (prlimit(m_pid, RLIMIT_AS, &memory, nullptr) != 0)
@@ -197,7 +218,11 @@ bool Child::reap()
 
 double Child::memory_mib() const { return running() ? status_mib("VmRSS:") : peak_mib(); }
 
-double Child::address_space_mib() const { return running() ? status_mib("VmSize:") : 0; }
+double Child::address_space_mib() const
+{
+    // Without address-space limits what a process holds is its resident memory.
+    return running() ? status_mib(ADDRESS_SPACE_LIMITS ? "VmSize:" : "VmRSS:") : 0;
+}
 
 double Child::status_mib(const char* field) const
 {
