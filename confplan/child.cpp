@@ -72,8 +72,13 @@ sigset_t signal_set(bool stop_signals)
     if (limits.memory_mib > 0 && ADDRESS_SPACE_LIMITS) {
         // The hard limit is the ceiling, so that the parent may raise the
         // soft one again up to it (set_memory_limit).
-        const rlim_t bytes = static_cast<rlim_t>(limits.memory_mib) << 20;
-        const rlim_t ceiling = static_cast<rlim_t>(std::max(limits.memory_ceiling_mib, limits.memory_mib)) << 20;
+        rlim_t bytes = static_cast<rlim_t>(limits.memory_mib) << 20;
+        rlim_t ceiling = static_cast<rlim_t>(std::max(limits.memory_ceiling_mib, limits.memory_mib)) << 20;
+        // Neither may exceed the hard limit confplan itself runs under.
+        if (rlimit own{}; getrlimit(RLIMIT_AS, &own) == 0 && own.rlim_max != RLIM_INFINITY) {
+            ceiling = std::min(ceiling, own.rlim_max);
+            bytes = std::min(bytes, ceiling);
+        }
         const rlimit memory{bytes, ceiling};
         if (setrlimit(RLIMIT_AS, &memory) != 0)
             child_fails("setrlimit");

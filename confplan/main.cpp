@@ -2,6 +2,7 @@
 // results go, the memory limit), the input read and rewritten for the
 // planners, then either the portfolio or the check of a given plan; the
 // plan, the record and the exit status.
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -69,7 +70,12 @@ std::size_t default_memory_limit()
     std::ifstream group("/sys/fs/cgroup/memory.max");  // "max" when there is none
     if (double most = 0; group >> most && most > 0)
         bytes = std::min(bytes, most);
-    return static_cast<std::size_t>(bytes / (1 << 20) * 3 / 4);
+    std::size_t mib = static_cast<std::size_t>(bytes / (1 << 20) * 3 / 4);
+    // An address-space limit that confplan itself runs under (ulimit -v)
+    // bounds its children too: the default stays within it.
+    if (rlimit own{}; getrlimit(RLIMIT_AS, &own) == 0 && own.rlim_cur != RLIM_INFINITY)
+        mib = std::min(mib, static_cast<std::size_t>(own.rlim_cur >> 20));
+    return mib;
 }
 
 // Why the outputs asked for would overwrite an input or each other (a
