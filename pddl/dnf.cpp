@@ -178,7 +178,23 @@ StringList2 standard_conjunction(StringList2 a, StringList2 b)
 
 namespace {
 
-StringList2 standard_oneof(const Formula* oneof)
+// The names of the atoms of f, positive.
+void atom_names(const Formula* f, std::set<std::string>& names)
+{
+    walk(f, [&](const Formula* n) {
+        if (n->m_type == OP_ATOM && !is_equality(n)) {
+            std::string name = literal_name(n);
+            names.insert(name[0] == '-' ? name.substr(1) : name);
+        }
+        return Step::DESCEND;
+    });
+}
+
+
+// Exactly one alternative holds. With only_here (the atoms no other
+// statement mentions), the closed world within the one-of too: each case
+// denies those atoms that its alternative does not mention.
+StringList2 standard_oneof(const Formula* oneof, const std::set<std::string>* only_here = nullptr)
 {
     const std::vector<const Formula*> alts = oneof_alternatives(oneof);
     std::vector<StringList2> negated;
@@ -186,6 +202,7 @@ StringList2 standard_oneof(const Formula* oneof)
     for (const Formula* alt : alts) {
         Formula* c = copy_formula(alt, scratch);
         c->negation();
+        negation_movein_all(c);
         negated.push_back(standard_dnf(c, true));
     }
     StringList2 result;
@@ -194,6 +211,15 @@ StringList2 standard_oneof(const Formula* oneof)
         for (std::size_t j = 0; j < alts.size() && !term.empty(); ++j)
             if (j != i)
                 term = standard_conjunction(std::move(term), negated[j]);
+        if (only_here != nullptr) {
+            std::set<std::string> mentioned;
+            atom_names(alts[i], mentioned);
+            StringList closed;
+            for (const std::string& a : *only_here)
+                if (mentioned.count(a) == 0)
+                    closed.insert("-" + a);
+            term = standard_conjunction(std::move(term), StringList2{closed});
+        }
         result.merge(term);
     }
     return result;
@@ -267,21 +293,6 @@ StringList2 standard_dnf(const Formula* f, bool split_oneof)
     return std::move(values.back());
 }
 
-namespace {
-
-// The names of the atoms of f, positive.
-void atom_names(const Formula* f, std::set<std::string>& names)
-{
-    walk(f, [&](const Formula* n) {
-        if (n->m_type == OP_ATOM && !is_equality(n)) {
-            std::string name = literal_name(n);
-            names.insert(name[0] == '-' ? name.substr(1) : name);
-        }
-        return Step::DESCEND;
-    });
-}
-
-}  // namespace
 
 StringList2 standard_initial_dnf(const Formula* init)
 {
@@ -306,30 +317,11 @@ StringList2 standard_initial_dnf(const Formula* init)
             result = standard_conjunction(std::move(result), standard_dnf(s, true));
             continue;
         }
-        const std::vector<const Formula*> alts = oneof_alternatives(s);
-        std::vector<StringList2> negated;
-        FormulaPool scratch;
-        for (const Formula* alt : alts) {
-            Formula* c = copy_formula(alt, scratch);
-            c->negation();
-            negation_movein_all(c);
-            negated.push_back(standard_dnf(c, true));
-        }
-        StringList2 cases;
-        for (std::size_t i = 0; i < alts.size(); ++i) {
-            StringList2 term = standard_dnf(alts[i], true);
-            for (std::size_t j = 0; j < alts.size() && !term.empty(); ++j)
-                if (j != i)
-                    term = standard_conjunction(std::move(term), negated[j]);
-            std::set<std::string> mentioned;
-            atom_names(alts[i], mentioned);
-            StringList closed;
-            for (const std::string& a : atoms[k])
-                if (statements_of[a] == 1 && mentioned.count(a) == 0)
-                    closed.insert("-" + a);
-            term = standard_conjunction(std::move(term), StringList2{closed});
-            cases.merge(term);
-        }
+        std::set<std::string> only_here;
+        for (const std::string& a : atoms[k])
+            if (statements_of[a] == 1)
+                only_here.insert(a);
+        StringList2 cases = standard_oneof(s, &only_here);
         result = standard_conjunction(std::move(result), std::move(cases));
     }
     return result;
