@@ -133,8 +133,9 @@ bool SatCheck::dead_initial_state(CompleteState& state)
     if (some_clause.empty())
         return false;
     add(some_clause);
+    // Not counted in solver_calls(), which counts the checks of plans; the
+    // sample method reports this query by a line of its own.
     m_initial->assume(query);
-    ++m_calls;
     const bool found = m_initial->solve() == SATISFIABLE;
     if (found) {
         state.resize(m_fluents);
