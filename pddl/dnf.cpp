@@ -134,11 +134,7 @@ namespace {
 // Whether term holds the complement of literal ("x" for "-x", "-x" for "x").
 bool holds_complement(const StringList& term, const std::string& literal, std::string& probe)
 {
-    if (literal[0] == '-')
-        probe.assign(literal, 1, std::string::npos);
-    else
-        probe.assign(1, '-').append(literal);
-    return term.count(probe) != 0;
+    return term.count(complement_name(literal, probe)) != 0;
 }
 
 }  // namespace

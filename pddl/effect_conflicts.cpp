@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "pddl/formula.h"
+
 using common::Proposition;
 using common::StringList;
 using common::StringList2;
@@ -14,11 +16,6 @@ using common::StringList2;
 namespace pddl {
 
 namespace {
-
-std::string complement(const std::string& literal)
-{
-    return literal[0] == '-' ? literal.substr(1) : "-" + literal;
-}
 
 bool contains(const StringList& whole, const StringList& part)
 {
@@ -61,10 +58,11 @@ StringList2 condition_without(const StringList& condition, const std::vector<con
         StringList2 product;
         for (const StringList& term : dnf) {
             for (const std::string& literal : *c) {
-                std::string opposite = complement(literal);
                 if (term.count(literal) != 0)
                     continue;  // the add fires wherever this term holds
                 StringList extended = term;
+                std::string opposite;
+                complement_name(literal, opposite);
                 extended.insert(std::move(opposite));
                 product.insert(std::move(extended));
             }

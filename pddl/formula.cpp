@@ -155,6 +155,15 @@ std::string ground_name(const std::string& symbol, const TermList& args)
     return name;
 }
 
+const std::string& complement_name(const std::string& literal, std::string& out)
+{
+    if (literal[0] == '-')
+        out.assign(literal, 1, std::string::npos);
+    else
+        out.assign(1, '-').append(literal);
+    return out;
+}
+
 std::string literal_name(const Formula* atom)
 {
     std::string name;

@@ -133,6 +133,9 @@ std::string ground_name(const std::string& symbol, const TermList& args);
 void append_argument(std::string& name, const std::string& value);
 // The literal name of an atom node: its ground name, with "-" in front when negated.
 std::string literal_name(const Formula* atom);
+// The name of the complement of a literal name ("x" for "-x" and back),
+// written into out, whose storage a caller may reuse.
+const std::string& complement_name(const std::string& literal, std::string& out);
 
 // Whether an atom node is of the equality predicate (written "=").
 bool is_equality(const Formula* atom);
