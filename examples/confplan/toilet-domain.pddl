@@ -9,4 +9,5 @@
     :precondition (not (clogged))
     :effect (and (clogged) (when (armed ?p) (not (armed ?p)))))
   (:action flush
+    :parameters ()
     :effect (not (clogged))))
