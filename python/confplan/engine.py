@@ -51,7 +51,7 @@ _STATUSES = {
 
 def _supported_kind() -> ProblemKind:
     """Exactly what confplan's PDDL front end reads, in the framework's terms."""
-    kind = ProblemKind(version=2)
+    kind = ProblemKind()
     kind.set_problem_class("ACTION_BASED")
     kind.set_problem_class("CONTINGENT")
     kind.set_typing("FLAT_TYPING")
