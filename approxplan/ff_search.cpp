@@ -1,5 +1,7 @@
 #include "approxplan/ff_search.h"
 
+#include "common/result_file.h"
+
 #include <cstdio>
 
 namespace approx {
@@ -70,6 +72,8 @@ void report(Planner& planner, const search::Result& result, std::size_t bound)
     std::printf("Heuristic evaluations: %ld\n", result.evaluations);
     std::printf("Expansions: %ld\n", result.expansions);
     std::printf("Preferred expansions: %ld\n", result.preferred_expansions);
+    common::set_result_statistic("evaluations", static_cast<double>(result.evaluations));
+    common::set_result_statistic("expansions", static_cast<double>(result.expansions));
 }
 
 }  // namespace

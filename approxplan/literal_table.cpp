@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "common/exit_status.h"
+#include "common/result_file.h"
 
 namespace approx {
 
@@ -14,6 +15,7 @@ constexpr std::size_t MAX_FLUENTS = 32768;
 [[noreturn]] void undeclared_literal(const std::string& name)
 {
     std::printf("ERROR: Literal %s is undeclared.\nCheck the fluent declaration.\n\n", name.c_str());
+    common::note_result_error("ERROR: Literal " + name + " is undeclared.");
     std::fflush(stdout);
     std::exit(common::EXIT_INPUT_ERROR);
 }
@@ -21,6 +23,8 @@ constexpr std::size_t MAX_FLUENTS = 32768;
 [[noreturn]] void too_many_fluents(std::size_t n)
 {
     std::printf("ERROR: Too many fluents: %zu (at most %zu).\n", n, MAX_FLUENTS);
+    const std::string limit = "Too many fluents: " + std::to_string(n) + " (at most " + std::to_string(MAX_FLUENTS) + ")";
+    common::note_result_limit("ERROR: " + limit + ".", limit);
     std::fflush(stdout);
     std::exit(common::EXIT_INPUT_ERROR);
 }

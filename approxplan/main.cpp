@@ -14,6 +14,7 @@
 #include "pddl/derived_predicates.h"
 #include "pddl/grounding.h"
 #include "common/out_of_memory.h"
+#include "common/result_file.h"
 #include "approxplan/planner.h"
 #include "approxplan/prolog/prolog_export.h"
 #include "pddl/reader.h"
@@ -127,6 +128,17 @@ common::OptionTable option_table(approx::RunOptions& options)
     },
                "The exit status tells how a search ended: 0 after a plan,\n"
                "4 without one (5 under --bound). Without it, both 0.");
+    table.value({"--result"}, "FILE",
+                [](const std::string& file) {
+                    common::open_result(file, "approxplan");
+                    return true;
+                },
+                "At the end of the run, write FILE: one JSON object with\n"
+                "\"status\" (a search: plan, no plan or gave up; an\n"
+                "execution: valid, not executable, goal missed or unknown\n"
+                "action; limit; error), the \"plan\", the failing \"step\",\n"
+                "the \"message\" of an error, and \"statistics\". None\n"
+                "after memory ran out.");
     // main() refuses --bound with the default search.
     table.value({"--bound"}, "N", [&options](const std::string& text) {
         options.m_bound = common::positive_integer(text);
@@ -204,6 +216,7 @@ int main(int argc, char* argv[])
     if (std::string reason; options.m_standard_reading && !reader.m_domain.m_derived_defs.empty() &&
                             !pddl::compile_derived_predicates(reader, reason)) {
         std::cerr << "ERROR: " << reason << std::endl;
+        common::note_result_error("ERROR: " + reason);
         return common::EXIT_INPUT_ERROR;
     }
 
@@ -211,6 +224,10 @@ int main(int argc, char* argv[])
     const pddl::GroundProblem problem = pddl::Grounder(reader, std::cout, reading).grounding();
     approx::Planner planner(problem, options);
     const bool found = planner.main();
+    if (options.m_task == common::SEARCH)
+        common::set_result_status(found ? common::result_status::PLAN
+                                  : options.m_bound ? common::result_status::GAVE_UP
+                                                    : common::result_status::NO_PLAN);
     if (!options.m_result_status || found)
         return common::EXIT_OK;
     return options.m_bound ? common::EXIT_SEARCH_GAVE_UP : common::EXIT_NO_PLAN;

@@ -1,10 +1,11 @@
-// How a method's run ended, read from the planner's exit status (the
-// planners run with --result-status, so the status tells a plan from a
-// search that ended without one) and its end by signal or by confplan.
+// How a method's run ended, read from the result the planner hands back
+// (common/result_file.h) and from its end by signal, by memory running out
+// or by confplan; nothing of what the planner prints is read.
 #pragma once
 
 #include <string>
 
+#include "common/result_file.h"
 #include "confplan/process.h"
 
 namespace confplan {
@@ -13,24 +14,34 @@ enum class Outcome { NOT_RUN, PLAN, UNSOLVABLE, NO_PLAN, TIME_OUT, MEMORY_OUT, E
 
 const char* outcome_name(Outcome outcome);
 
-// How a planner run ended. `memory_limited`: the run had an address-space
-// limit, so an abort or a segmentation fault is taken as memory running out,
-// and so is a program that could not even be loaded. Exit status 0 is a
-// plan when `plan_file` exists (an empty name: a run that writes no plan, as
-// pddl2al), else an error. `message` gets the reason of an error or a crash.
-Outcome read_outcome(const Process& child, bool memory_limited, const std::string& plan_file, std::string& message);
+// How a planner run ended. A run that confplan ended, that a signal ended,
+// that ran out of memory (exit status 3) or that could not start (127) is
+// told by that end; every other end is read from the result the run handed
+// back (--result, common/result_file.h), which `result` gets. A result that
+// is missing or malformed is an internal error (CRASH), never a verdict.
+// `memory_limited`: the run had an address-space limit, so an abort or a
+// segmentation fault is taken as memory running out, and so is a program
+// that could not even be started. A plan needs `plan_file` as well (an empty
+// name: a run that writes no plan, as pddl2al). `message` gets the reason of
+// an error, a limit or a crash.
+Outcome read_outcome(const Process& child, bool memory_limited, const std::string& plan_file, std::string& message,
+                     common::Result& result);
 
-// Whether the run ended without a plan having met every belief state its
-// search can reach (only a complete search makes that a proof).
-bool search_exhausted(const Process& child);
+// The result of a child that has ended; false, with `error` saying why (as
+// an internal error), when it is missing or malformed.
+bool read_child_result(const Process& child, common::Result& result, std::string& error);
+
+// Whether a search ended without a plan after meeting every belief state it
+// can reach (only a complete search makes that a proof).
+bool search_exhausted(const common::Result& result);
 
 // What proves a problem unsolvable after a complete search ended without a
 // plan (search_exhausted): the sampled initial states that admit no plan,
-// read from the sample method's output, or the belief states the search met.
-std::string proof_text(const Process& child);
+// as the sample method counts them, or the belief states the search met.
+std::string proof_text(const common::Result& result);
 
-// The first line of a file that begins with "ERROR", or else its first
-// non-empty line.
-std::string error_line(const std::string& path);
+// What a child's end says, for a message: the message of its result, or
+// else how it ended.
+std::string end_message(const Process& child);
 
 }  // namespace confplan

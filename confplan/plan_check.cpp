@@ -80,15 +80,19 @@ bool translate(ProcessRunner& runner, const Programs& programs, const std::strin
                const Options& options, const Log& log, Translation& translation, bool& timed_out)
 {
     const std::unique_ptr<Process> translator =
-        run_to_end(runner, programs.pddl2al, {"--merge-complements", scratch + "/problem.pddl"}, scratch, "pddl2al",
-                   deadline, options.memory_limit, log);
+        run_to_end(runner, programs.pddl2al,
+                   {"--merge-complements", "--result", result_file("pddl2al"), scratch + "/problem.pddl"}, scratch,
+                   "pddl2al", deadline, options.memory_limit, log);
     if (!translator)
         return false;
     timed_out = translator->killed_for_time();
-    if (translator->exit_code() == 0 && translation.read(translator->stdout_path()))
+    common::Result result;
+    std::string message;
+    const Outcome outcome = read_outcome(*translator, options.memory_limit > 0, "", message, result);
+    if (outcome == Outcome::PLAN && translation.read(translator->stdout_path()))
         return true;
     if (!timed_out)
-        log.info("no translation (" + error_line(translator->stderr_path()) + "); checking the plan " +
+        log.info("no translation (" + end_message(*translator) + "); checking the plan " +
                  std::string(validation_ladder().back().name));
     return false;
 }
@@ -155,6 +159,7 @@ Status check_plan_file(const Options& options, const Programs& programs, const s
             log.error("cannot write " + scratch + "/validate.plan");
             return INTERNAL_ERROR;
         }
+        check.args.insert(check.args.end(), {"--result", result_file("execute")});
         const std::unique_ptr<Process> execution = run_to_end(runner, check.program, check.args, scratch, "execute",
                                                               deadline, options.memory_limit, log);
         if (!execution)
@@ -175,7 +180,7 @@ Status check_plan_file(const Options& options, const Programs& programs, const s
             return status;
         }
         log.info("the plan cannot be checked " + std::string(checker->name) + " (" +
-                 error_line(execution->stdout_path()) + "); checking it " + std::string(next->name));
+                 end_message(*execution) + "); checking it " + std::string(next->name));
     }
     return INTERNAL_ERROR;
 }

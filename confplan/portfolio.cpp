@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string_view>
 
 #include "common/exit_status.h"
@@ -244,7 +243,9 @@ bool Portfolio::launch(Run& run, const std::string& program, const std::vector<s
 {
     run.child_deadline = deadline;
     std::string error;
-    run.child = m_runner.start(program, args, run.dir, name, limits(deadline), error);
+    std::vector<std::string> words = args;
+    words.insert(words.end(), {"--result", result_file(name)});
+    run.child = m_runner.start(program, words, run.dir, name, limits(deadline), error);
     if (!run.child) {
         finish(run, Outcome::ERROR, error);
         return false;
@@ -255,8 +256,9 @@ bool Portfolio::launch(Run& run, const std::string& program, const std::vector<s
 void Portfolio::start_translation()
 {
     std::string error;
-    m_translator = m_runner.start(m_programs.pddl2al, {"--merge-complements", m_problem}, m_scratch + "/translate",
-                                  "pddl2al", limits(m_deadline), error);
+    m_translator =
+        m_runner.start(m_programs.pddl2al, {"--merge-complements", "--result", result_file("pddl2al"), m_problem},
+                       m_scratch + "/translate", "pddl2al", limits(m_deadline), error);
     if (!m_translator) {
         m_translation_state = TranslationState::FAILED;
         m_translation_outcome = Outcome::ERROR;
@@ -284,14 +286,17 @@ void Portfolio::translation_ended()
 {
     const Process& translator = *m_translator;
     const double seconds = translator.ended_at() - translator.started();
-    if (translator.exit_code() == 0 && m_map.read(m_translation)) {
+    common::Result result;
+    std::string message;
+    const Outcome outcome = read_outcome(translator, memory_limited(translator), "", message, result);
+    if (outcome == Outcome::PLAN && m_map.read(m_translation)) {
         m_translation_state = TranslationState::READY;
         m_record.atoms = static_cast<long>(m_map.fluent_count());
         m_record.actions = static_cast<long>(m_map.action_count());
         m_log.info("translated: " + std::to_string(m_map.fluent_count()) + " ground atoms, " +
                    std::to_string(m_map.action_count()) + " ground actions (" + seconds_text(seconds) + " s, " +
                    mib_text(translator.peak_mib()) + ")");
-    } else if (translator.exit_code() == common::EXIT_NO_PLAN) {
+    } else if (outcome == Outcome::NO_PLAN) {
         // A goal that holds in no state: no method has anything to search.
         m_translation_state = TranslationState::FAILED;
         m_translation_outcome = Outcome::UNSOLVABLE;
@@ -299,8 +304,9 @@ void Portfolio::translation_ended()
         m_log.info("translated after " + seconds_text(seconds) + " s: the goal holds in no state a plan can reach, so no plan exists");
     } else {
         m_translation_state = TranslationState::FAILED;
-        m_translation_outcome = read_outcome(translator, memory_limited(translator), "", m_translation_message);
-        if (m_translation_outcome == Outcome::PLAN || m_translation_outcome == Outcome::NO_PLAN) {
+        m_translation_outcome = outcome;
+        m_translation_message = message;
+        if (m_translation_outcome == Outcome::PLAN) {
             m_translation_outcome = Outcome::ERROR;  // a translation that cannot be read
             m_translation_message = "the translation cannot be read";
         }
@@ -322,51 +328,23 @@ void Portfolio::translation_ended()
     }
 }
 
-namespace {
-
-// The limits of a planner that an input can pass, as the line the planner
-// ends with: such an input is not one for the method, not an input error.
-constexpr std::string_view PLANNER_LIMITS[] = {"ERROR: Too many fluents: "};
-
-// The limit a planner's run met, as "dnfplan's limit: ..."; empty when it met none.
-std::string limit_met(const Process& child, const Method& method)
-{
-    std::string line = error_line(child.stdout_path());
-    for (std::string_view limit : PLANNER_LIMITS) {
-        if (!line.starts_with(limit))
-            continue;
-        if (line.ends_with('.'))
-            line.pop_back();
-        return std::string(program_name(method.program)) + "'s limit: " + line.substr(std::strlen("ERROR: "));
-    }
-    return "";
-}
-
-}  // namespace
-
 void Portfolio::search_ended(Run& run)
 {
     run.peak_mib = std::max(run.peak_mib, run.child->peak_mib());
     std::string message;
-    Outcome outcome = read_outcome(*run.child, memory_limited(*run.child), run.dir + "/plan", message);
-    if (outcome == Outcome::ERROR) {
-        if (std::string limit = limit_met(*run.child, *run.method); !limit.empty()) {
-            outcome = Outcome::NOT_FOR_INPUT;
-            message = std::move(limit);
-        }
-    }
+    common::Result result;
+    Outcome outcome = read_outcome(*run.child, memory_limited(*run.child), run.dir + "/plan", message, result);
     // A complete search of the translation prunes nothing but belief states
     // already seen.
-    if (outcome == Outcome::NO_PLAN && run.method->complete && run.bound == 0 && search_exhausted(*run.child))
+    if (outcome == Outcome::NO_PLAN && run.method->complete && run.bound == 0 && search_exhausted(result))
         outcome = Outcome::UNSOLVABLE;
     if (outcome == Outcome::UNSOLVABLE)
-        message = proof_text(*run.child);
+        message = proof_text(result);
     // An optimal search exhausted below the shortest plan's length proves it shortest.
     if (outcome == Outcome::NO_PLAN && run.optimal && !m_best.empty() && m_best.best_unless_shorter_than(run.bound) &&
-        search_exhausted(*run.child))
+        search_exhausted(result))
         proved_shortest(std::string(run.method->name) + " found no plan of fewer actions");
-    run.shortest = outcome == Outcome::PLAN && run.optimal &&
-                   run.child->exit_code() == common::EXIT_SHORTEST_PLAN;
+    run.shortest = outcome == Outcome::PLAN && run.optimal && result.status == common::result_status::SHORTEST_PLAN;
     // A weighted search below the bound proves nothing; an optimal one may.
     if (outcome == Outcome::NO_PLAN && run.bound > 0 && run.method->takes_optimal && !run.optimal && !m_shortest &&
         m_runner.now() < run.deadline) {

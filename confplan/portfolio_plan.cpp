@@ -122,7 +122,7 @@ void Portfolio::validation_failed(Run& run, const Checker& checker, const Verdic
         run.ladder.pass();
         if (const Checker* next = run.ladder.current(translation_usable())) {
             m_log.info("the " + std::string(reduced ? "reduced " : "") + "plan of " + method + " cannot be checked " +
-                       std::string(checker.name) + " (" + error_line(run.child->stdout_path()) +
+                       std::string(checker.name) + " (" + end_message(*run.child) +
                        "); checking it " + std::string(next->name));
             start_validation(run);
             return;
@@ -191,7 +191,7 @@ void Portfolio::start_reduction(Run& run)
     run.child_deadline = std::min(m_deadline, m_runner.now() + 2 * seconds + 1);
     std::string error;
     run.child = m_runner.start(m_programs.dnfplan, reduction_arguments(m_translation, path, seconds), run.dir,
-                               "reduce", limits(run.child_deadline), error);
+                               REDUCER, limits(run.child_deadline), error);
     if (!run.child) {
         keep_original(run, error);
         return;
@@ -204,9 +204,10 @@ void Portfolio::reduction_ended(Run& run)
     run.peak_mib = std::max(run.peak_mib, run.child->peak_mib());
     const std::string path = run.dir + "/" + REDUCED_PLAN;
     std::string message;
-    const Outcome outcome = read_outcome(*run.child, memory_limited(*run.child), path, message);
+    common::Result result;
+    const Outcome outcome = read_outcome(*run.child, memory_limited(*run.child), path, message, result);
     if (outcome != Outcome::PLAN) {
-        if (run.child->exit_code() == 0)
+        if (result.status == common::result_status::NOT_REDUCED)
             message = "no reduced plan was written";
         keep_original(run, "the reduction ended: " + std::string(outcome_name(outcome)) +
                                (message.empty() ? "" : ", " + message));
@@ -224,7 +225,7 @@ void Portfolio::reduction_ended(Run& run)
         return;
     }
     run.plan = std::move(reduced);
-    if (reduced_plan_checked(run.child->stdout_path())) {
+    if (reduced_plan_checked(result)) {
         accept(run, found_text(run.original.size(), run.method->name) + ", reduced to " +
                         std::to_string(run.plan.size()) + ", validated" + run.validated_by, true);
         return;

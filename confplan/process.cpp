@@ -14,9 +14,12 @@ Limits Limits::until(double deadline, double now, std::size_t memory_mib)
 }
 
 Process::Process(const std::string& dir, const std::string& name, double started)
-    : m_started(started), m_stdout(dir + "/" + name + ".stdout"), m_stderr(dir + "/" + name + ".stderr")
+    : m_started(started), m_stdout(dir + "/" + name + ".stdout"), m_stderr(dir + "/" + name + ".stderr"),
+      m_result(dir + "/" + result_file(name))
 {
 }
+
+std::string result_file(const std::string& name) { return name + ".result"; }
 
 void Process::kill(bool timed_out)
 {

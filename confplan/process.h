@@ -58,6 +58,8 @@ public:
     double ended_at() const { return m_end; }
     const std::string& stdout_path() const { return m_stdout; }
     const std::string& stderr_path() const { return m_stderr; }
+    // The result file it writes under --result (result_file(name)).
+    const std::string& result_path() const { return m_result; }
 
 protected:
     Process(const std::string& dir, const std::string& name, double started);
@@ -83,7 +85,12 @@ private:
     double m_end = 0;
     std::string m_stdout;
     std::string m_stderr;
+    std::string m_result;
 };
+
+// The name of the result file of a process named `name`, in its folder:
+// the word after "--result" on its command line.
+std::string result_file(const std::string& name);
 
 class ProcessRunner {
 public:

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-
 #include "common/plan_file.h"
+#include "confplan/process.h"
 
 namespace confplan {
 
@@ -19,17 +18,12 @@ std::vector<std::string> reduction_arguments(const std::string& translation, con
     char text[32];
     std::snprintf(text, sizeof text, "%.3f", std::max(seconds, 0.001));
     return {translation, "--reduce-plan", plan_path, "--plan-file", REDUCED_PLAN, "--reduce-seconds", text,
-            "--check-reduced", "--preconditions-by-cases"};
+            "--check-reduced", "--preconditions-by-cases", "--result", result_file(REDUCER)};
 }
 
-bool reduced_plan_checked(const std::string& stdout_path)
+bool reduced_plan_checked(const common::Result& result)
 {
-    std::ifstream in(stdout_path);
-    std::string line;
-    while (std::getline(in, line))
-        if (line == "The reduced plan reaches the goal.")
-            return true;
-    return false;
+    return result.status == common::result_status::PLAN && result.checked;
 }
 
 bool read_reduced_plan(const Translation& translation, const std::string& path, std::vector<std::string>& forms)

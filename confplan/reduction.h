@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/result_file.h"
 #include "confplan/translation.h"
 
 namespace confplan {
@@ -23,19 +24,22 @@ constexpr double REDUCTION_SHARE = 0.1;
 
 // Where the reducer writes the reduced plan, in its run's folder.
 constexpr const char* REDUCED_PLAN = "reduced.plan";
+// The reducer's name as a process (its output files, its result).
+constexpr const char* REDUCER = "reduce";
 
 // The seconds of removing with `remaining` seconds of the time limit left
 // (infinite without one): a tenth of them, at most 5.
 double reduction_seconds(double remaining);
 
 // dnfplan's arguments: reduce the plan file `plan_path` of the translation
-// within `seconds`, writing what is left to REDUCED_PLAN.
+// within `seconds`, writing what is left to REDUCED_PLAN and the result to
+// the result file of REDUCER.
 std::vector<std::string> reduction_arguments(const std::string& translation, const std::string& plan_path,
                                              double seconds);
 
-// Whether the reducer's output at `stdout_path` says that it checked the
-// reduced plan again as a whole and found it valid.
-bool reduced_plan_checked(const std::string& stdout_path);
+// Whether the reducer's result says that it checked the reduced plan again
+// as a whole and found it valid.
+bool reduced_plan_checked(const common::Result& result);
 
 // The PDDL forms of the reduced plan at `path`; false when the file cannot
 // be read or names an identifier the translation lacks.

@@ -1,9 +1,9 @@
 #include "confplan/validator.h"
 
-#include <fstream>
-
 #include "common/exit_status.h"
 #include "common/plan_file.h"
+#include "common/result_file.h"
+#include "confplan/outcome.h"
 
 namespace confplan {
 
@@ -38,52 +38,39 @@ std::size_t write_translated_plan(const Translation& translation, const std::vec
 
 Verdict read_execution(const Process& execution, std::size_t executed, std::size_t length)
 {
+    namespace status = common::result_status;
     Verdict verdict;
-    if (execution.exit_code() == common::EXIT_INPUT_ERROR) {
-        // approxplan names a step the ground problem lacks (never executable,
-        // its binding filtered out) as "ERROR: FILE:LINE: unknown action NAME.";
-        // the plan file has one step a line.
-        std::ifstream err(execution.stderr_path());
-        std::string line;
-        while (std::getline(err, line)) {
-            const std::size_t unknown = line.find(": unknown action ");
-            const std::size_t colon = unknown == std::string::npos ? unknown : line.rfind(':', unknown - 1);
-            if (!line.starts_with("ERROR: ") || colon == std::string::npos)
-                continue;
-            const std::string number = line.substr(colon + 1, unknown - colon - 1);
-            if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos)
-                continue;
-            verdict.kind = Verdict::NO_SUCH_ACTION;
-            verdict.step = static_cast<std::size_t>(std::stoul(number));
-            return verdict;
-        }
+    common::Result result;
+    const bool read = !execution.killed() && execution.exit_code() >= 0 &&
+                      read_child_result(execution, result, verdict.message);
+    // A step the ground problem lacks (never executable, its binding
+    // filtered out) ends approxplan's reading of the plan file, which has
+    // one step a line.
+    if (read && result.status == status::UNKNOWN_ACTION && result.line >= 1) {
+        verdict.kind = Verdict::NO_SUCH_ACTION;
+        verdict.step = static_cast<std::size_t>(result.line);
+        return verdict;
     }
-    if (execution.exit_code() != 0) {
+    if (execution.killed() || execution.exit_code() != 0) {
         verdict.message = execution.killed_for_time() ? "time-out"
                           : execution.exit_code() == common::EXIT_OUT_OF_MEMORY ? "out of memory"
                                                        : "the execution failed";
         return verdict;
     }
-    std::ifstream out(execution.stdout_path());
-    std::string line;
-    std::size_t steps = 0;  // actions begun
-    bool goal = false;      // the last belief state printed satisfies the goal
-    while (std::getline(out, line)) {
-        if (line.starts_with("-> Action: ")) {
-            ++steps;
-        } else if (line.starts_with("STOP: Action ")) {
-            verdict.kind = Verdict::NOT_EXECUTABLE;
-            verdict.step = steps;
-            return verdict;
-        } else if (line.starts_with("<")) {
-            goal = line.ends_with(" (GOAL)");
-        } else if (line == "Goal satisfied." || line == "Goal not satisfied.") {  // dnfplan --brief
-            goal = line == "Goal satisfied.";
-        } else if (line.starts_with("ERROR")) {
-            verdict.message = line;
-            return verdict;
-        }
+    if (!read)
+        return verdict;  // FAILED, with the internal error
+    if (result.status == status::NOT_EXECUTABLE && result.step >= 1) {
+        verdict.kind = Verdict::NOT_EXECUTABLE;
+        verdict.step = static_cast<std::size_t>(result.step);
+        return verdict;
     }
+    if (result.status != status::VALID && result.status != status::GOAL_MISSED) {
+        verdict.message = result.status == status::ERROR && !result.message.empty()
+                              ? result.message
+                              : "internal error: an execution that ends as \"" + result.status + "\"";
+        return verdict;
+    }
+    const std::size_t steps = result.executed >= 0 ? static_cast<std::size_t>(result.executed) : 0;
     if (steps != executed) {
         verdict.message = "the execution ended after " + std::to_string(steps) + " of " + std::to_string(executed) +
                           " steps";
@@ -93,7 +80,7 @@ Verdict read_execution(const Process& execution, std::size_t executed, std::size
         verdict.kind = Verdict::NO_SUCH_ACTION;
         verdict.step = executed + 1;
     } else {
-        verdict.kind = goal ? Verdict::VALID : Verdict::GOAL_MISSED;
+        verdict.kind = result.status == status::VALID ? Verdict::VALID : Verdict::GOAL_MISSED;
     }
     return verdict;
 }

@@ -32,8 +32,10 @@ struct Verdict {
 std::size_t write_translated_plan(const Translation& translation, const std::vector<std::string>& forms,
                                   const std::string& path);
 
-// The verdict of an execution (either planner's --execute-plan) of the
-// first `executed` steps of a plan of `length` steps.
+// The verdict of an execution (either planner's --execute-plan, with
+// --result) of the first `executed` steps of a plan of `length` steps, read
+// from the result it handed back; a missing or malformed result is FAILED,
+// an internal error.
 Verdict read_execution(const Process& execution, std::size_t executed, std::size_t length);
 
 }  // namespace confplan

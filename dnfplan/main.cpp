@@ -5,6 +5,7 @@
 #include "dnfplan/language/globals.h"
 #include "common/options.h"
 #include "common/out_of_memory.h"
+#include "common/result_file.h"
 #include "dnfplan/planner.h"
 
 #include <cstdio>
@@ -113,6 +114,17 @@ void add_search_flags(common::OptionTable& table, dnf::Planner& planner)
                "reach (samples: the problem is unsolvable), 5 without one\n"
                "from a search that is not complete or is bounded, 6 after\n"
                "a plan --optimal proves shortest. Without it, all 0.");
+    table.value({"--result"}, "FILE",
+                [](const std::string& file) {
+                    common::open_result(file, "dnfplan");
+                    return true;
+                },
+                "At the end of the run, write FILE: one JSON object with\n"
+                "\"status\" (a search: plan, shortest plan, no plan or gave\n"
+                "up; an execution: valid, not executable, goal missed or\n"
+                "unknown action; a reduction: plan or not reduced; limit;\n"
+                "error), the \"plan\", the failing \"step\", the \"message\"\n"
+                "of an error, and \"statistics\". None after memory ran out.");
     table.value({"--bound"}, "N",
                 [&planner](const std::string& text) {
                     planner.set_bound(common::positive_integer(text));

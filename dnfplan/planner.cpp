@@ -5,6 +5,7 @@
 #include "dnfplan/language/errors.h"
 #include "common/exit_status.h"
 #include "common/plan_file.h"
+#include "common/result_file.h"
 
 #include <chrono>
 #include <cstdio>
@@ -67,6 +68,11 @@ bool Planner::main()
         execute();
     }
 
+    if (m_task == common::SEARCH)
+        common::set_result_status(m_search_status == common::EXIT_OK            ? common::result_status::PLAN
+                                  : m_search_status == common::EXIT_SHORTEST_PLAN ? common::result_status::SHORTEST_PLAN
+                                  : m_search_status == common::EXIT_NO_PLAN       ? common::result_status::NO_PLAN
+                                                                                  : common::result_status::GAVE_UP);
     std::cout << "\n";
     print_statistics();
     return true;
@@ -116,6 +122,7 @@ void Planner::build_tags()
     std::string why;
     if (!m_tags->build(m_domain, m_reader->get_init(), why)) {
         std::cout << "ERROR: The tag compilation is too large: " << why << "." << std::endl;
+        common::note_result_error("ERROR: The tag compilation is too large: " + why + ".");
         std::exit(common::EXIT_OUT_OF_MEMORY);
     }
     std::size_t effects = 0;
@@ -148,6 +155,7 @@ int Planner::search_samples()
     if (outcome == SamplePlanner::Outcome::UNSOLVABLE) {
         std::cout << "No plan was found: the problem is unsolvable (" << m_samples->sample().size()
                   << " sampled initial state(s))." << std::endl;
+        common::set_result_number("sampled_states", static_cast<long>(m_samples->sample().size()));
         return common::EXIT_NO_PLAN;
     }
     if (outcome == SamplePlanner::Outcome::NO_PLAN) {
@@ -269,6 +277,7 @@ void Planner::report_plan(const std::vector<std::string>& names) const
 
 void Planner::write_plan_file(const std::vector<std::string>& names) const
 {
+    common::set_result_plan(names);
     if (!m_plan_file.empty() && !common::write_plan_file(m_plan_file, names))
         common::fail_plan_file_unwritable(m_plan_file);
 }
@@ -307,11 +316,15 @@ bool Planner::execute()
         const Action* action = m_domain.find_action(name);
         if (!action) {
             std::cout << "\nERROR: Could not find action " << name << " in the source file." << std::endl;
+            common::note_result_error("ERROR: Could not find action " + name + " in the source file.");
             return false;
         }
         std::cout << "-> Action: " << name << "\n";
+        common::set_result_number("executed", static_cast<long>(passed.size()) + 1);
         if (!action->is_executable(current)) {
             std::cout << "\nSTOP: Action " << name << " cannot be executed." << std::endl;
+            common::set_result_status(common::result_status::NOT_EXECUTABLE);
+            common::set_result_number("step", static_cast<long>(passed.size()) + 1);
             return false;
         }
         passed.push_back(m_progression.next_cstate(current, action));
@@ -326,6 +339,7 @@ bool Planner::execute()
     }
     if (m_brief)
         std::cout << (current->goal_satisfied() ? "Goal satisfied." : "Goal not satisfied.") << std::endl;
+    executed(passed.size(), current->goal_satisfied());
     return true;
 }
 
@@ -345,6 +359,7 @@ void Planner::reduce()
     });
     if (!reduction.valid(plan)) {
         std::cout << "The plan does not reach the goal; it is not reduced." << std::endl;
+        common::set_result_status(common::result_status::NOT_REDUCED);
         return;
     }
     const auto start = PlanReduction::Clock::now();
@@ -361,14 +376,23 @@ void Planner::reduce()
     if (m_check_reduced && plan.size() < before) {
         if (!reduction.valid(plan)) {
             std::cout << "The reduced plan does not reach the goal; it is not reported." << std::endl;
+            common::set_result_status(common::result_status::NOT_REDUCED);
             return;
         }
         std::cout << "The reduced plan reaches the goal." << std::endl;
+        common::set_result_flag("checked", true);
     }
+    common::set_result_status(common::result_status::PLAN);
     std::vector<std::string> names;
     for (const Action* action : plan)
         names.push_back(action->get_name());
     report_plan(names);
+}
+
+void Planner::executed(std::size_t steps, bool goal)
+{
+    common::set_result_number("executed", static_cast<long>(steps));
+    common::set_result_status(goal ? common::result_status::VALID : common::result_status::GOAL_MISSED);
 }
 
 bool Planner::execute_by_parts()
@@ -387,21 +411,27 @@ bool Planner::execute_by_parts()
         verdict = check.check(plan, nullptr);
     } else if (PartsCheck check(m_domain, m_reader->get_init()); !check.run(plan, verdict, why)) {
         std::cout << "ERROR: The plan cannot be checked by parts: " << why << "." << std::endl;
+        common::note_result_error("ERROR: The plan cannot be checked by parts: " + why + ".");
         std::exit(common::EXIT_OUT_OF_MEMORY);
     }
     std::size_t i = 0;
     for (const std::string& name : m_plan) {
         if (i == plan.size()) {
             std::cout << "\nERROR: Could not find action " << name << " in the source file." << std::endl;
+            common::note_result_error("ERROR: Could not find action " + name + " in the source file.");
             return false;
         }
         std::cout << "-> Action: " << name << "\n";
+        common::set_result_number("executed", static_cast<long>(i) + 1);
         if (i++ == verdict.executed) {
             std::cout << "\nSTOP: Action " << name << " cannot be executed." << std::endl;
+            common::set_result_status(common::result_status::NOT_EXECUTABLE);
+            common::set_result_number("step", static_cast<long>(i));
             return false;
         }
     }
     std::cout << (verdict.goal ? "Goal satisfied." : "Goal not satisfied.") << std::endl;
+    executed(plan.size(), verdict.goal);
     return true;
 }
 
@@ -427,6 +457,11 @@ void Planner::print_statistics() const
                     m_samples->solver_calls());
         std::printf("  Sample search: %.3f (sec)\n  SAT check: %.3f (sec)\n", m_samples->search_seconds(),
                     m_samples->check_seconds());
+        common::set_result_statistic("states", static_cast<double>(m_samples->states()));
+        common::set_result_statistic("samples", static_cast<double>(m_samples->sample().size()));
+        common::set_result_statistic("rounds", static_cast<double>(m_samples->rounds()));
+        common::set_result_statistic("expansions", static_cast<double>(m_samples->expansions()));
+        common::set_result_statistic("sat_calls", static_cast<double>(m_samples->solver_calls()));
         std::fflush(stdout);
         return;
     }
@@ -434,6 +469,9 @@ void Planner::print_statistics() const
         std::printf("Total states allocated: %zu\n", m_tag_space->states());
         std::printf("Tag search: %ld evaluation(s), %ld expansion(s), %ld preferred expansion(s)\n",
                     m_tag_heuristic->evaluations(), m_result.expansions, m_result.preferred_expansions);
+        common::set_result_statistic("states", static_cast<double>(m_tag_space->states()));
+        common::set_result_statistic("evaluations", static_cast<double>(m_tag_heuristic->evaluations()));
+        common::set_result_statistic("expansions", static_cast<double>(m_result.expansions));
         std::fflush(stdout);
         return;
     }
@@ -444,6 +482,9 @@ void Planner::print_statistics() const
     // The relaxed-plan search may queue a belief state twice: it counts expansions.
     const int explored = m_relaxed ? static_cast<int>(m_result.expansions) : cstates - static_cast<int>(m_queue.size());
     std::printf("Total cstate(s) explored %d\n", explored);
+    common::set_result_statistic("states", states);
+    common::set_result_statistic("belief_states", cstates);
+    common::set_result_statistic("expansions", explored);
     if (m_relaxed)
         std::printf("Relaxed plan: %ld evaluation(s), %ld expansion(s), %ld preferred expansion(s)\n",
                     m_relaxed->evaluations(), m_result.expansions, m_result.preferred_expansions);

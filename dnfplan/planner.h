@@ -137,6 +137,8 @@ private:
     bool execute();
     // The same verdict by parts, or by the SAT check.
     bool execute_by_parts();
+    // The result of an execution that went through all its `steps`.
+    static void executed(std::size_t steps, bool goal);
     // Reduces the plan of the reduced plan file and reports what is left.
     void reduce();
     // The actions of the executed plan file, in m_plan; ends the run when the

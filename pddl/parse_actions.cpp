@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "common/exit_status.h"
+#include "common/result_file.h"
 #include "pddl/parser.hpp"
 #include "pddl/type_hierarchy.h"
 
@@ -104,6 +105,8 @@ bool standard_reading()
     std::cout.flush();
     std::cerr << "ERROR: " << message << " on line " << pddllineno << ", column " << scanner_place.token_column
               << std::endl;
+    common::note_result_error("ERROR: " + message + " on line " + std::to_string(pddllineno) + ", column " +
+                              std::to_string(scanner_place.token_column));
     std::exit(common::EXIT_INPUT_ERROR);
 }
 
@@ -205,6 +208,7 @@ TermList* typed_variable(std::string* variable, TypeList* types, TermList* rest)
     }
     else if (!is_object_type(first.m_name)) {
         *g_parse->messages << "\nERROR: undeclared type " << first.m_name << std::endl;
+        common::note_result_error("ERROR: undeclared type " + first.m_name);
         std::exit(common::EXIT_INPUT_ERROR);
     }
     rest->push_front(std::move(t));

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "common/exit_status.h"
+#include "common/result_file.h"
 
 namespace al {
 
@@ -11,6 +12,7 @@ void fail(const std::string& message)
 {
     std::cout.flush();
     std::cerr << "ERROR: " << message << std::endl;
+    common::note_result_error("ERROR: " + message);
     std::exit(common::EXIT_INPUT_ERROR);
 }
 
@@ -18,6 +20,8 @@ void no_plan(const std::string& message)
 {
     std::cout.flush();
     std::cerr << message << std::endl;
+    common::set_result_status(common::result_status::NO_PLAN);
+    common::set_result_message(message);
     std::exit(common::EXIT_NO_PLAN);
 }
 

@@ -10,6 +10,7 @@
 
 #include "common/exit_status.h"
 #include "common/options.h"
+#include "common/result_file.h"
 #include "pddl2al/failure.h"
 #include "pddl2al/plan_to_pddl.h"
 #include "pddl/derived_predicates.h"
@@ -74,6 +75,14 @@ common::OptionTable option_table(Settings& settings)
                "in every reachable state, such as (armed b) and\n"
                "(narmed b), as one fluent: the belief states dnfplan\n"
                "keeps become far smaller.");
+    table.value({"--result"}, "FILE",
+                [](const std::string& file) {
+                    common::open_result(file, "pddl2al");
+                    return true;
+                },
+                "At the end of the run, write FILE: one JSON object with\n"
+                "\"status\" (translated, no plan or error) and the\n"
+                "\"message\" of an error.");
     table.flag({"-v"}, on(settings.verbose),
                "Print a grounding summary on standard error.");
     // Only as the one word after the program name, which main() reads first.
@@ -102,9 +111,11 @@ void refuse_nondeterministic_effects(const pddl::Reader& reader)
 {
     for (const pddl::Structure& action : reader.m_domain.m_action_defs) {
         if (pddl::has_nondeterministic_effect(action.m_effect)) {
-            std::cerr << "ERROR: Action " << action.m_name
-                      << " has a non-deterministic effect (oneof), which the action language cannot express."
-                      << std::endl;
+            const std::string line = "ERROR: Action " + action.m_name +
+                                     " has a non-deterministic effect (oneof), which the action language cannot "
+                                     "express.";
+            std::cerr << line << std::endl;
+            common::note_result_error(line);
             std::exit(common::EXIT_INPUT_ERROR);
         }
     }
@@ -114,6 +125,7 @@ void refuse_nondeterministic_effects(const pddl::Reader& reader)
 [[noreturn]] void fail_input(const char* prog_name, const char* path, const char* message)
 {
     std::cerr << prog_name << ": ERROR: " << path << ": " << message << std::endl;
+    common::note_result_error(std::string(prog_name) + ": ERROR: " + path + ": " + message);
     std::exit(common::EXIT_INPUT_ERROR);
 }
 
@@ -157,6 +169,7 @@ CheckedInput check_input(const char* prog_name, const char* path, const std::str
         if (error.where != path)
             return {};
         std::cerr << prog_name << ": ERROR: " << error.where << ": " << error.message << std::endl;
+        common::note_result_error(std::string(prog_name) + ": ERROR: " + error.where + ": " + error.message);
         std::exit(common::EXIT_INPUT_ERROR);
     }
     std::size_t domain = 0;
@@ -167,8 +180,10 @@ CheckedInput check_input(const char* prog_name, const char* path, const std::str
     check.run();
     for (const pddl::Diagnostic& d : check.diagnostics())
         std::cerr << d.text() << std::endl;
-    if (check.error_count() > 0)
+    if (check.error_count() > 0) {
+        common::note_result_error(check.diagnostics().front().text());
         std::exit(common::EXIT_INPUT_ERROR);
+    }
     // Types that :types lacks added, flags the grammar does not take left out.
     std::vector<pddl::ParserEdit> edits = pddl::type_edits(text, domain, check);
     const std::vector<pddl::ParserEdit> flags = pddl::requirement_edits(text, {domain, problem});
@@ -229,5 +244,6 @@ int main(int argc, char* argv[])
                        settings.merge_complements).translate();
     std::cout << text;
     std::cout.flush();
+    common::set_result_status(common::result_status::TRANSLATED);
     return common::EXIT_OK;
 }

@@ -71,7 +71,8 @@ PY
 # stand-ins for dnfplan and approxplan. A search of a stand-in answers from
 # the work folder: search.METHOD.BOUND or else search.METHOD (BOUND: the
 # value of --bound) holds the plan file it writes, or "status N" to end with
-# N; with neither it gives up (status 5). Every other run (validation,
+# N; with neither it gives up (status 5). Its result file (--result) says
+# the same: a plan, or the status N stands for. Every other run (validation,
 # reduction) is the real planner's. Each search appends "METHOD BOUND" to
 # ./searches (BOUND "-" without one).
 scripted_planners() {
@@ -101,15 +102,27 @@ case "$(basename "$0")$args" in
 esac
 bound=-
 [[ "$args" =~ " --bound "([0-9]+)" " ]] && bound=${BASH_REMATCH[1]}
+result=/dev/null
+[[ "$args" =~ " --result "([^ ]+)" " ]] && result=${BASH_REMATCH[1]}
 echo "$method $bound" >> "$work/searches"
+# end N: the result of exit status N, then the exit.
+end() {
+    local status
+    case "$1" in
+        0) status=plan ;; 4) status="no plan" ;; 5) status="gave up" ;; 6) status="shortest plan" ;;
+        *) status=error ;;
+    esac
+    printf '{"program": "%s", "status": "%s"}\n' "$(basename "$0")" "$status" > "$result"
+    exit "$1"
+}
 for answer in "$work/search.$method.$bound" "$work/search.$method"; do
     [ -f "$answer" ] || continue
     read -r first rest < "$answer"
-    [ "$first" = status ] && exit "$rest"
+    [ "$first" = status ] && end "$rest"
     cp "$answer" plan
-    exit 0
+    end 0
 done
-exit 5
+end 5
 STANDIN
         chmod +x "bin/$name"
     done

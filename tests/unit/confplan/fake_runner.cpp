@@ -33,6 +33,8 @@ public:
         std::ofstream(stderr_path()) << m_script.err;
         for (const auto& [name, text] : m_script.files)
             std::ofstream(m_dir + "/" + name) << text;
+        if (!m_script.result.empty())
+            std::ofstream(result_path()) << m_script.result;
         end(m_runner.m_ends[m_index], m_script.signal ? -1 : m_script.exit_code, m_script.signal);
         return true;
     }

@@ -25,11 +25,25 @@ using confplan_test::Started;
 
 constexpr const char* TRANSLATION = "fluent armed;\naction dunk_p1;  % (dunk p1)\naction flush;  % (flush)\n";
 
+// A script that hands back the result `json`.
+Script with_result(Script script, const std::string& json)
+{
+    script.result = json;
+    return script;
+}
+
+// pddl2al's translation, after `seconds`.
+Script translated(double seconds = 1)
+{
+    return with_result({seconds, 0, 0, TRANSLATION, "", {}}, R"({"program": "pddl2al", "status": "translated"})");
+}
+
 // A search that ends after `seconds` with a plan of the problem's two steps.
 Script plan_after(double seconds, const Started& start)
 {
     const bool translated = start.program == "dnfplan";
-    return {seconds, 0, 0, "", "", {{"plan", translated ? "dunk_p1\nflush\n" : "(dunk p1)\n(flush)\n"}}};
+    return with_result({seconds, 0, 0, "", "", {{"plan", translated ? "dunk_p1\nflush\n" : "(dunk p1)\n(flush)\n"}}},
+                       R"({"status": "plan"})");
 }
 
 // An execution of the plan file it is given: every step, then the verdict.
@@ -37,15 +51,38 @@ Script execution(const Started& start, bool goal)
 {
     const auto at = std::find(start.args.begin(), start.args.end(), "--execute-plan");
     std::ifstream plan(*(at + 1));
-    std::string out;
+    std::size_t steps = 0;
     for (std::string line; std::getline(plan, line);)
-        if (!line.starts_with(";"))
-            out += "-> Action: " + line + "\n";
-    return {1, 0, 0, out + (goal ? "Goal satisfied.\n" : "Goal not satisfied.\n"), "", {}};
+        steps += !line.starts_with(";");
+    return with_result({1, 0, 0, "", "", {}}, std::string(R"({"status": ")") + (goal ? "valid" : "goal missed") +
+                                                  R"(", "executed": )" + std::to_string(steps) + "}");
 }
 
-// A search that ends after a second with an exit status, or by a signal.
-Script ends(int exit_code, int signal = 0) { return {1, exit_code, signal, "", "", {}}; }
+// A run that ends after a second with an exit status, or by a signal, and
+// the result a planner hands back with that status (none for another).
+Script ends(int exit_code, int signal = 0)
+{
+    const char* status = exit_code == common::EXIT_NO_PLAN          ? "no plan"
+                         : exit_code == common::EXIT_SEARCH_GAVE_UP ? "gave up"
+                                                                    : nullptr;
+    return {1, exit_code, signal, "", "", {}, 6,
+            status && signal == 0 ? std::string(R"({"status": ")") + status + "\"}" : ""};
+}
+
+// A run that ends after a second, with status 1, on an error line.
+Script error(const std::string& line, int exit_code = 1)
+{
+    return with_result({1, exit_code, 0, "", "", {}}, R"({"status": "error", "message": ")" + line + "\"}");
+}
+
+// A planner's end on an input past its fluent limit.
+Script limit(const std::string& program, int fluents)
+{
+    const std::string what = "Too many fluents: " + std::to_string(fluents) + " (at most 32768)";
+    return with_result({1, 1, 0, "", "", {}}, R"({"program": ")" + program +
+                                                  R"(", "status": "limit", "message": "ERROR: )" + what +
+                                                  R"(.", "limit": ")" + what + "\"}");
+}
 
 bool validating(const Started& start) { return start.has("--execute-plan"); }
 
@@ -107,7 +144,7 @@ TEST_F(PortfolioTest, TheFirstValidatedPlanWinsAndTheOthersAreEnded)
 {
     FakeRunner runner([](const Started& s) -> Script {
         if (s.program == "pddl2al")
-            return {1, 0, 0, TRANSLATION, "", {}};
+            return translated();
         if (validating(s))
             return execution(s, true);
         if (s.program == "approxplan")
@@ -133,9 +170,10 @@ TEST_F(PortfolioTest, APlanThatFailsValidationLetsTheNextOneWin)
 {
     FakeRunner runner([](const Started& s) -> Script {
         if (s.program == "pddl2al")
-            return {1, 0, 0, TRANSLATION, "", {}};
+            return translated();
         if (validating(s))
-            return execution(s, s.args.back().find("/exact/") != std::string::npos);
+            return execution(s, std::find(s.args.begin(), s.args.end(), "--execute-plan")[1].find("/exact/") !=
+                                    std::string::npos);
         return plan_after(s.program == "approxplan" ? 1 : 5, s);
     });
     EXPECT_EQ(run(runner, {"exact", "approx-ph"}, 2), confplan::SOLVED);
@@ -148,9 +186,9 @@ TEST_F(PortfolioTest, ACheckerThatCannotDecidePassesThePlanUpTheLadder)
 {
     FakeRunner runner([](const Started& s) -> Script {
         if (s.program == "pddl2al")
-            return {1, 0, 0, TRANSLATION, "", {}};
+            return translated();
         if (validating(s) && s.has("--by-parts"))
-            return {1, 0, 0, "ERROR: The condition depends on too many cases.\n", "", {}};
+            return error("ERROR: The condition depends on too many cases.", 0);
         if (validating(s))
             return execution(s, true);
         return plan_after(1, s);
@@ -167,7 +205,7 @@ TEST_F(PortfolioTest, MethodsThatWaitForACoreShareTheTimeByWeight)
 {
     FakeRunner runner([](const Started& s) -> Script {
         if (s.program == "pddl2al")
-            return {1, 0, 0, TRANSLATION, "", {}};
+            return translated();
         return {};  // every search runs until it is ended
     });
     EXPECT_EQ(run(runner, {"exact", "tags", "approx-ph"}, 1, 60), confplan::OUT_OF_TIME);
@@ -191,7 +229,7 @@ TEST_F(PortfolioTest, WithoutATimeLimitTheSearchesTakeTurnsInSlicesThatDouble)
 {
     auto scripter = [](const Started& s) -> Script {
         if (s.program == "pddl2al")
-            return {0.5, 0, 0, TRANSLATION, "", {}};
+            return translated(0.5);
         if (validating(s))
             return execution(s, true);
         if (reducing(s))
@@ -217,7 +255,7 @@ TEST_F(PortfolioTest, WithoutATimeLimitTheSearchesTakeTurnsInSlicesThatDouble)
     m_record = {};
     FakeRunner two_cores([](const Started& s) -> Script {
         if (s.program == "pddl2al")
-            return {0.5, 0, 0, TRANSLATION, "", {}};
+            return translated(0.5);
         if (reducing(s))
             return ends(1);
         return validating(s) ? execution(s, true) : s.has("samples") ? plan_after(1.5, s) : Script{};
@@ -252,7 +290,7 @@ TEST_F(PortfolioTest, WithoutATimeLimitASuspendedSearchKeepsItsMemoryOrIsEndedFo
         std::filesystem::remove_all(m_scratch + "/approx-ph");
         FakeRunner runner([&c](const Started& s) -> Script {
             if (s.program == "pddl2al")
-                return {0.5, 0, 0, TRANSLATION, "", {}};
+                return translated(0.5);
             if (validating(s))
                 return execution(s, true);
             if (reducing(s))
@@ -288,7 +326,7 @@ TEST_F(PortfolioTest, WithoutATimeLimitASearchOutOfACutLimitStartsAgainWithItsSh
 {
     FakeRunner runner([](const Started& s) -> Script {
         if (s.program == "pddl2al")
-            return {0.5, 0, 0, TRANSLATION, "", {}};
+            return translated(0.5);
         if (validating(s))
             return execution(s, true);
         if (reducing(s))
@@ -313,7 +351,7 @@ TEST_F(PortfolioTest, AFailedTranslationEndsItsMethodsAndTheRestValidateWithoutI
 {
     FakeRunner runner([](const Started& s) -> Script {
         if (s.program == "pddl2al")
-            return {1, 1, 0, "", "ERROR: Atoms a-1 and a_1 both become a_1.\n", {}};
+            return error("ERROR: Atoms a-1 and a_1 both become a_1.");
         if (validating(s))
             return execution(s, true);
         return plan_after(2, s);
@@ -330,7 +368,7 @@ TEST_F(PortfolioTest, TheProgressLineShowsTheMemoryOfTheRunningChild)
 {
     FakeRunner runner([](const Started& s) -> Script {
         if (s.program == "pddl2al")
-            return {1, 0, 0, TRANSLATION, "", {}};
+            return translated();
         return validating(s) ? execution(s, true) : plan_after(15, s);
     });
     testing::internal::CaptureStderr();
@@ -372,32 +410,40 @@ TEST_F(PortfolioTest, HowTheSearchEndedMakesTheStatus)
         {"approx-ph", ends(-1, SIGSEGV), 0, confplan::INTERNAL_ERROR, confplan::Outcome::CRASH},
         {"approx-ph", ends(-1, SIGSEGV), 64, confplan::OUT_OF_MEMORY, confplan::Outcome::MEMORY_OUT},
         // A planner's limit that the input passes: not for this input; any
-        // other error line is an input error.
-        {"exact", {1, 1, 0, "ERROR: Too many fluents: 40000 (at most 32768).\n", "", {}}, 0, confplan::UNSUPPORTED,
-         confplan::Outcome::NOT_FOR_INPUT},
-        {"approx-ph", {1, 1, 0, "ERROR: Literal on is undeclared.\n", "", {}}, 0, confplan::INPUT_ERROR,
-         confplan::Outcome::ERROR},
-        {"approx-ph", ends(0), 0, confplan::INPUT_ERROR, confplan::Outcome::ERROR},  // no plan file
+        // other error is an input error.
+        {"exact", limit("dnfplan", 40000), 0, confplan::UNSUPPORTED, confplan::Outcome::NOT_FOR_INPUT},
+        {"approx-ph", error("ERROR: Literal on is undeclared."), 0, confplan::INPUT_ERROR, confplan::Outcome::ERROR},
+        // A result that is missing, malformed or names a plan file not
+        // written is an internal error, whatever the exit status says.
+        {"approx-ph", ends(0), 0, confplan::INTERNAL_ERROR, confplan::Outcome::CRASH},
+        {"exact", ends(common::EXIT_NO_PLAN, 0), 0, confplan::UNSOLVABLE, confplan::Outcome::UNSOLVABLE},
+        {"exact", with_result(ends(common::EXIT_NO_PLAN), R"({"status": "no plan")"), 0, confplan::INTERNAL_ERROR,
+         confplan::Outcome::CRASH},
+        {"exact", with_result(ends(0), R"({"status": "plan"} x)"), 0, confplan::INTERNAL_ERROR,
+         confplan::Outcome::CRASH},
+        // The result, not the exit status, tells how the search ended.
+        {"exact", with_result(ends(0), R"({"status": "gave up"})"), 0, confplan::NO_PLAN, confplan::Outcome::NO_PLAN},
+        {"approx-ph", with_result(ends(0), R"({"status": "plan"})"), 0, confplan::INTERNAL_ERROR,
+         confplan::Outcome::CRASH},
     };
     for (const Case& c : cases) {
         FakeRunner runner([&c](const Started& s) -> Script {
-            return s.program == "pddl2al" ? Script{1, 0, 0, TRANSLATION, "", {}} : c.end;
+            return s.program == "pddl2al" ? translated() : c.end;
         });
         m_record = {};
         std::filesystem::remove_all(m_scratch + "/" + c.method);
         EXPECT_EQ(run(runner, {c.method}, 1, 0, c.memory_limit), c.status) << c.method << " " << c.end.exit_code;
         EXPECT_EQ(result(c.method).outcome, c.outcome) << c.method << " " << c.end.exit_code;
     }
-    EXPECT_EQ(result("approx-ph").message, "");
+    EXPECT_EQ(result("approx-ph").message, "internal error: the result tells of a plan, but no plan file was written");
 }
 
 TEST_F(PortfolioTest, APlannersLimitIsTheReasonOfAnInputNoMethodTakes)
 {
     FakeRunner runner([](const Started& s) -> Script {
         if (s.program == "pddl2al")
-            return {1, 0, 0, TRANSLATION, "", {}};
-        return {1, 1, 0, s.program == "dnfplan" ? "ERROR: Too many fluents: 40000 (at most 32768).\n"
-                                                : "ERROR: Too many fluents: 50000 (at most 32768).\n", "", {}};
+            return translated();
+        return s.program == "dnfplan" ? limit("dnfplan", 40000) : limit("approxplan", 50000);
     });
     EXPECT_EQ(run(runner, {"exact", "approx-ph", "tags"}, 1), confplan::UNSUPPORTED);
     EXPECT_EQ(m_record.message, "no method takes this input: exact, tags: dnfplan's limit: Too many fluents: 40000 "
@@ -410,7 +456,7 @@ TEST_F(PortfolioTest, APlannersLimitIsTheReasonOfAnInputNoMethodTakes)
 // validated.
 TEST_F(PortfolioTest, AFailedReductionReportsThePlanValidatedBefore)
 {
-    const Script reduced{1, 0, 0, "", "", {{"reduced.plan", "flush\n"}}};
+    const Script reduced = with_result({1, 0, 0, "", "", {{"reduced.plan", "flush\n"}}}, R"({"status": "plan"})");
     struct Case {
         const char* what;
         Script reducer;
@@ -422,18 +468,21 @@ TEST_F(PortfolioTest, AFailedReductionReportsThePlanValidatedBefore)
         // The reducer's own check of the whole reduced plan stands: the
         // ladder, which would refuse it here, is not asked.
         {"reduced and checked by the reducer",
-         {1, 0, 0, "The reduced plan reaches the goal.\n", "", {{"reduced.plan", "flush\n"}}}, false, 1},
+         with_result({1, 0, 0, "", "", {{"reduced.plan", "flush\n"}}}, R"({"status": "plan", "checked": true})"),
+         false, 1},
         {"reduced plan invalid", reduced, false, 2},
         {"reducer crashed", ends(-1, SIGSEGV), true, 2},
         {"reducer wrote nothing", ends(0), true, 2},
+        {"reducer found the plan invalid", with_result(ends(0), R"({"status": "not reduced"})"), true, 2},
         {"reducer failed", ends(1), true, 2},
         {"reducer ran on", {}, true, 2},
-        {"nothing removed", {1, 0, 0, "", "", {{"reduced.plan", "dunk_p1\nflush\n"}}}, true, 2},
+        {"nothing removed",
+         with_result({1, 0, 0, "", "", {{"reduced.plan", "dunk_p1\nflush\n"}}}, R"({"status": "plan"})"), true, 2},
     };
     for (const Case& c : cases) {
         FakeRunner runner([&c](const Started& s) -> Script {
             if (s.program == "pddl2al")
-                return {1, 0, 0, TRANSLATION, "", {}};
+                return translated();
             if (reducing(s))
                 return c.reducer;
             if (validating(s))
@@ -471,9 +520,9 @@ TEST_F(PortfolioTest, AnytimeStartsBoundedSearchesAgainBelowTheShortestPlan)
     m_anytime = true;
     FakeRunner runner([](const Started& s) -> Script {
         if (s.program == "pddl2al")
-            return {1, 0, 0, TRANSLATION, "", {}};
+            return translated();
         if (reducing(s))
-            return {1, 0, 0, "", "", {{"reduced.plan", "dunk_p1\nflush\n"}}};
+            return with_result({1, 0, 0, "", "", {{"reduced.plan", "dunk_p1\nflush\n"}}}, R"({"status": "plan"})");
         if (validating(s))
             return execution(s, true);
         if (s.has("--bound"))
@@ -507,20 +556,23 @@ TEST_F(PortfolioTest, AProvenShortestPlanEndsTheAnytimeRun)
         Script optimal;
         std::size_t length;
     } cases[] = {
-        {"a plan proven shortest", {1, common::EXIT_SHORTEST_PLAN, 0, "", "", {{"plan", "dunk_p1\n"}}}, 1},
+        {"a plan proven shortest",
+         with_result({1, common::EXIT_SHORTEST_PLAN, 0, "", "", {{"plan", "dunk_p1\n"}}},
+                     R"({"status": "shortest plan"})"),
+         1},
         {"no plan below the best", ends(common::EXIT_NO_PLAN), 2},
     };
     for (const auto& c : cases) {
         m_anytime = true;
         FakeRunner runner([&c](const Started& s) -> Script {
             if (s.program == "pddl2al")
-                return {1, 0, 0, TRANSLATION, "", {}};
+                return translated();
             if (reducing(s)) {
                 const auto at = std::find(s.args.begin(), s.args.end(), "--reduce-plan");
                 std::ifstream in(*(at + 1));
                 std::stringstream plan;
                 plan << in.rdbuf();
-                return {1, 0, 0, "", "", {{"reduced.plan", plan.str()}}};
+                return with_result({1, 0, 0, "", "", {{"reduced.plan", plan.str()}}}, R"({"status": "plan"})");
             }
             if (validating(s))
                 return execution(s, true);
