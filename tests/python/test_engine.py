@@ -13,9 +13,10 @@ from unified_planning.engines import ValidationResultStatus  # noqa: E402
 from unified_planning.io import PDDLReader  # noqa: E402
 from unified_planning.model import ContingentProblem, SensingAction  # noqa: E402
 from unified_planning.plans import SequentialPlan  # noqa: E402
-from unified_planning.shortcuts import (AnytimePlanner, BoolType, Fluent, Forall, InstantaneousAction,  # noqa: E402
-                                        IntType, Not, Object, OneshotPlanner, Or, PlanValidator, Problem,
-                                        UserType, Variable)
+from unified_planning.model.metrics import MinimizeActionCosts  # noqa: E402
+from unified_planning.shortcuts import (AnytimePlanner, BoolType, Equals, Exists, Fluent, Forall,  # noqa: E402
+                                        InstantaneousAction, Int, IntType, Not, Object, OneshotPlanner, Or,
+                                        PlanValidator, Problem, UserType, Variable)
 
 import confplan.engine  # noqa: E402
 
@@ -131,6 +132,41 @@ def test_example_read_by_the_framework_solved_validated_and_refused_without_a_st
     assert refused.status == ValidationResultStatus.INVALID
     assert refused.inapplicable_action == result.plan.actions[1]
     assert "step 1, (dunk p" in refused.log_messages[0].message
+
+
+def test_initial_constraints_over_atoms_true_by_default_with_action_costs():
+    """The framework's writer leaves the constraints out and would write a hidden atom's
+    default as a fact: the plan must light both rooms, since either may be dark."""
+    place = UserType("Place")
+    room = UserType("Room", place)
+    at = Fluent("At", BoolType(), p=place)
+    lit = Fluent("lit", BoolType(), r=room)
+    move = InstantaneousAction("Move", a=place, b=place)
+    a, b = move.parameters
+    move.add_precondition(at(a))
+    move.add_precondition(Not(Equals(a, b)))
+    move.add_effect(at(b), True)
+    move.add_effect(at(a), False)
+    light = InstantaneousAction("light-Up", r=room)
+    x = Variable("x", room)
+    light.add_precondition(Or(at(light.parameter("r")), Exists(at(x), x)))
+    light.add_effect(lit(light.parameter("r")), True)
+    problem = ContingentProblem("Rooms")
+    problem.add_fluent(at, default_initial_value=False)
+    problem.add_fluent(lit, default_initial_value=True)
+    problem.add_actions([move, light])
+    hall, r1, r2 = Object("Hall", place), Object("R1", room), Object("r2", room)
+    problem.add_objects([hall, r1, r2])
+    problem.set_initial_value(at(hall), True)
+    problem.add_oneof_initial_constraint([lit(r1), lit(r2)])
+    problem.add_or_initial_constraint([lit(r1), at(r1)])
+    for goal in (at(r2), lit(r1), lit(r2)):
+        problem.add_goal(goal)
+    problem.add_quality_metric(MinimizeActionCosts({move: Int(3), light: Int(1)}))
+    with OneshotPlanner(name="confplan") as planner:
+        result = planner.solve(problem)
+    assert result.status in (Up.SOLVED_SATISFICING, Up.SOLVED_OPTIMALLY)
+    assert sorted(map(str, result.plan.actions)) == ["Move(Hall, r2)", "light-Up(R1)", "light-Up(r2)"]
 
 
 def test_anytime_yields_each_shorter_plan():
