@@ -155,6 +155,7 @@ class _Run:
         # as domain.pddl and problem.pddl.
         self._scratch = str(scratch) + os.sep
         self._deadline = deadline
+        self.overstayed = False
         # A session of its own: a Ctrl-C at the terminal reaches Python, which ends
         # the run with SIGTERM (confplan then ends its children and its scratch).
         self.process = subprocess.Popen(
@@ -167,7 +168,7 @@ class _Run:
         timer = None
         if self._deadline is not None:
             # confplan keeps its own limit; this only ends a run that overstays it.
-            timer = threading.Timer(self._deadline, self.stop)
+            timer = threading.Timer(self._deadline, self._overstay)
             timer.daemon = True
             timer.start()
         try:
@@ -178,6 +179,10 @@ class _Run:
         finally:
             if timer is not None:
                 timer.cancel()
+
+    def _overstay(self) -> None:
+        self.overstayed = True
+        self.stop()
 
     def wait(self) -> int:
         return self.process.wait()
@@ -247,7 +252,7 @@ def solve_iter(domain: PathOrText, problem: Optional[PathOrText] = None, *,
         finally:
             run.stop()
         record = _read_record(record_path, code, run.log)
-        status = Status.of_exit(code)
+        status = Status.OUT_OF_TIME if run.overstayed else Status.of_exit(code)
         if status == Status.INPUT_ERROR:
             raise _input_error(record, run.log)
         plan = record.get("plan") or None

@@ -194,6 +194,8 @@ class ConfplanEngine(engines.Engine, OneshotPlannerMixin, AnytimePlannerMixin, P
             timeout = 365 * 24 * 3600.0
         written = _Written(problem)
         log_line = None
+        if isinstance(output_stream, tuple):
+            output_stream = output_stream[1]  # (standard output, standard error): the log is the latter
         if output_stream is not None:
             log_line = lambda line: output_stream.write(line + "\n")
         with tempfile.TemporaryDirectory(prefix="confplan-up-") as folder:
