@@ -152,6 +152,7 @@ Status solve(const Options& options, const Programs& programs, const std::string
     portfolio_options.nondeterministic = input.has_nondeterministic();
     portfolio_options.reduce = options.reduce;
     portfolio_options.anytime = options.anytime;
+    portfolio_options.improve = options.improve && !options.anytime;
     portfolio_options.plan_file = options.plan_file;
     portfolio_options.costs = &input.costs();
     // FILE.1, FILE.2, ... are this run's: those of an earlier run go first,

@@ -58,6 +58,10 @@ common::OptionTable option_table(Options& options, bool& validate, std::vector<s
             return true;
         })
         .flag({"--anytime"}, [&] { return options.anytime = true; })
+        .flag({"--no-improve"}, [&] {
+            options.improve = false;
+            return true;
+        })
         .value({"--plan-file"}, "FILE", value("--plan-file", [&](const std::string& w) {
                    options.plan_file = w;
                    return true;
@@ -149,7 +153,9 @@ void write_help(const char* prog_name)
         << "  output, one (action obj ...) per line, then \"; cost = N (unit cost)\";\n"
         << "  progress goes to standard error. The plan is reduced first: actions, undo\n"
         << "  pairs and loops it does not need are removed, and the shorter plan is\n"
-        << "  validated again.\n"
+        << "  validated again. After the first plan a short improvement phase looks for\n"
+        << "  a shorter one (a share of the time to the first plan, capped); the log says\n"
+        << "  which plan is reported and why.\n"
         << "\n"
         << "OPTIONS:\n"
         << "  --plan-file FILE      also write the plan to FILE\n"
@@ -159,6 +165,8 @@ void write_help(const char* prog_name)
         << "  --jobs N              methods run at once (default: the number of cores)\n"
         << "  --method M            portfolio (default), or one method of those below\n"
         << "  --no-reduce           report the plan as its method found it, not reduced\n"
+        << "  --no-improve          report the first validated plan, without the phase\n"
+        << "                        that looks for a shorter one\n"
         << "  --anytime             with --time-limit: go on searching for shorter plans\n"
         << "                        until the limit (each one also to FILE.1, FILE.2, ...\n"
         << "                        with --plan-file FILE)\n"

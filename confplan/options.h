@@ -20,6 +20,7 @@ struct Options {
     std::vector<const Method*> methods;  // empty: every method, in the table's order
     bool reduce = true;    // --no-reduce: report plans as the methods found them
     bool anytime = false;  // go on to the time limit for shorter plans
+    bool improve = true;   // --no-improve: report the first validated plan, with no improvement phase
     bool quiet = false;
     bool print_input = false;  // print the problem as the planners read it, then stop
     bool strict = false;       // every warning of the semantic check is an error

@@ -45,6 +45,8 @@ Status Portfolio::run()
     }
     while (searching_on() && !stop_requested() && step()) {
     }
+    if (m_improving && !m_best.empty())
+        report_choice();
     abandon();
     fill_record();
     if (status() == UNSUPPORTED)
@@ -52,10 +54,18 @@ Status Portfolio::run()
     return status();
 }
 
-// Until the first plan; with --anytime until no shorter plan can be.
+// Until the first plan; with --anytime until no shorter plan can be; in
+// the improvement phase until its end, and then while a plan found is still
+// on its way.
 bool Portfolio::searching_on() const
 {
-    return m_best.empty() || (m_options.anytime && m_best.improvable() && !m_shortest);
+    if (m_best.empty())
+        return true;
+    if (!m_best.improvable() || m_shortest)
+        return false;
+    if (m_options.anytime)
+        return true;
+    return m_improving && (m_runner.now() < m_improve_end || plan_on_its_way());
 }
 
 // One turn of the run: start what may start, wait for an end or a deadline,
@@ -65,7 +75,10 @@ bool Portfolio::step()
     // An exhausted complete search leaves nothing for the others to find.
     if (std::any_of(m_runs.begin(), m_runs.end(), [](const Run& r) { return r.outcome == Outcome::UNSOLVABLE; }))
         return false;
+    if (m_improving && m_runner.now() >= m_improve_end)
+        end_improvement();
     start_waiting();
+    restart_when_free();
     if (std::all_of(m_runs.begin(), m_runs.end(), [](const Run& r) { return r.stage == Stage::DONE; }))
         return false;
     // The translation runs while a method that has a core waits for it.
@@ -80,6 +93,8 @@ bool Portfolio::step()
     if (std::none_of(m_runs.begin(), m_runs.end(), [this](const Run& r) { return active(r); }))
         return true;
     double wake = std::min(m_next_progress, m_deadline);
+    if (m_improving && m_runner.now() < m_improve_end)
+        wake = std::min(wake, m_improve_end);
     for (const Run& r : m_runs)
         if (r.stage == Stage::SEARCHING || r.stage == Stage::VALIDATING || r.stage == Stage::REDUCING ||
             r.stage == Stage::TRANSLATING)
@@ -148,6 +163,8 @@ void Portfolio::abandon()
 
 void Portfolio::start_waiting()
 {
+    if (m_improving && m_runner.now() + IMPROVE_LEAST_START_SECONDS >= m_improve_end)
+        return;  // what is left of the improvement phase is too short for a start
     const auto active_count = std::count_if(m_runs.begin(), m_runs.end(), [this](const Run& r) { return active(r); });
     const std::size_t free = m_options.jobs > static_cast<unsigned>(active_count)
                                  ? m_options.jobs - static_cast<unsigned>(active_count)
@@ -167,7 +184,7 @@ void Portfolio::start_waiting()
         else if (r->stage == Stage::WAITING)
             waiting_weight += r->method->weight;
     }
-    const double remaining = m_deadline - m_runner.now();
+    const double remaining = search_end() - m_runner.now();
     for (Run* r : starting) {
         if (r->stage == Stage::SUSPENDED) {
             resume(*r);
@@ -179,7 +196,8 @@ void Portfolio::start_waiting()
         }
         // With a core to spare, a method that solves the most keeps its core
         // to the end; the others take turns on the rest.
-        const bool to_the_end = r->method->keeps_core && m_options.jobs >= 2;
+        // In the improvement phase each method gets what is left of it.
+        const bool to_the_end = (r->method->keeps_core && m_options.jobs >= 2) || m_improving;
         start(*r, to_the_end ? remaining : time_share(remaining, r->method->weight, waiting_weight));
     }
 }
@@ -223,7 +241,7 @@ void Portfolio::start_search(Run& run)
 {
     run.stage = Stage::SEARCHING;
     const Method& method = *run.method;
-    if (m_options.anytime && method.takes_bound && !m_best.empty())
+    if (improving() && method.takes_bound && !m_best.empty())
         run.bound = m_best.bound();
     std::vector<std::string> args = {method.input == Input::TRANSLATION ? m_translation : m_problem};
     for (std::string_view argument : method.arguments)
@@ -235,7 +253,8 @@ void Portfolio::start_search(Run& run)
         args.insert(args.end(), {"--weight", std::to_string(run.weight)});
     if (run.optimal)
         args.emplace_back("--optimal");
-    launch(run, m_programs.path(method.program), args, program_name(method.program), run.deadline);
+    launch(run, m_programs.path(method.program), args, program_name(method.program),
+           std::min(run.deadline, search_end()));
 }
 
 bool Portfolio::launch(Run& run, const std::string& program, const std::vector<std::string>& args,
@@ -347,7 +366,7 @@ void Portfolio::search_ended(Run& run)
     run.shortest = outcome == Outcome::PLAN && run.optimal && result.status == common::result_status::SHORTEST_PLAN;
     // A weighted search below the bound proves nothing; an optimal one may.
     if (outcome == Outcome::NO_PLAN && run.bound > 0 && run.method->takes_optimal && !run.optimal && !m_shortest &&
-        m_runner.now() < run.deadline) {
+        m_runner.now() < std::min(run.deadline, search_end())) {
         run.optimal = true;
         run.weight = 0;
         search_again(run, run.bound);
@@ -373,6 +392,7 @@ void Portfolio::search_ended(Run& run)
     }
     if (!read_plan(run))
         return;
+    run.found_at = m_runner.now();
     m_log.info(std::string(run.method->name) + " found a plan of length " + std::to_string(run.plan.size()) +
                " after " + seconds_text(running_seconds(run)) + " s; validating it");
     run.ladder = Ladder();
@@ -462,6 +482,12 @@ void Portfolio::report_progress()
         m_log.info(std::string(r.method->name) + ": " + doing + ", " + seconds_text(running_seconds(r)) + " s, " +
                    mib_text(mib));
     }
+}
+
+double improvement_seconds(double found_after, double remaining)
+{
+    return std::clamp(std::min(found_after * IMPROVE_SHARE_OF_SEARCH, remaining * IMPROVE_SHARE_OF_REMAINING), 0.0,
+                      IMPROVE_MOST_SECONDS);
 }
 
 double time_share(double remaining, int weight, int waiting_weight)

@@ -7,6 +7,15 @@
 // checks what it leaves again as a whole; a plan it did not check, or could
 // not reduce, climbs the validation ladder (ladder.h).
 //
+// Without --anytime, a short improvement phase follows the first validated
+// plan (unless the options turn it off): it lasts a share of the time the
+// first plan took to find (improvement_seconds), counted from when it was
+// found, so that it overlaps the first plan's reduction. Within it the
+// portfolio runs as --anytime does, but a core that frees goes to a method
+// that has not run yet before a method that has given a plan starts again.
+// At its end the searches are ended; a plan already found, being validated
+// or reduced, is still waited for and may replace a longer one.
+//
 // With --anytime the methods run on to the time limit after the first plan:
 // every plan is validated and reduced, the shortest is kept (best_plan.h),
 // and a method that takes a bound starts again, with the length of the
@@ -71,6 +80,7 @@ struct PortfolioOptions {
     bool nondeterministic = false;
     bool reduce = true;    // reduce the validated plan
     bool anytime = false;  // go on to the time limit for shorter plans
+    bool improve = false;  // without --anytime: the improvement phase after the first plan
     std::string plan_file;  // --anytime: the FILE of FILE.1, FILE.2, ...; empty: none
     // The problem's action costs: with (:metric minimize (total-cost)) the
     // cheapest plan is kept rather than the shortest. Null: unit costs.
@@ -119,6 +129,7 @@ private:
         bool shortest = false;     // its search said that its plan is a shortest one
         std::size_t plans = 0;     // plans taken from it
         bool restart = false;      // --anytime: its last search ended with a plan
+        double found_at = 0;       // when its search last ended with a plan
         // Taking turns without a time limit: the slices it has had, the end
         // of the one it has now, its place in the queue of turns (creation
         // order first, then the order in which slices ended), the stage it
@@ -155,7 +166,14 @@ private:
     void reduction_ended(Run& run);
     void keep_original(Run& run, const std::string& why);
     void accept(Run& run, std::string line, bool reduced);
-    void restart_bounded();
+    void restart_bounded(std::size_t most_ended = std::numeric_limits<std::size_t>::max());
+    bool improving() const;
+    double search_end() const;
+    bool plan_on_its_way() const;
+    void begin_improvement(const Run& run, const std::string& line);
+    void restart_when_free();
+    void end_improvement();
+    void report_choice();
     void search_again(Run& run, std::size_t bound);
     void proved_shortest(const std::string& why);
     void stop_others(const Run& run);
@@ -204,6 +222,14 @@ private:
     double m_next_progress = 0;
     BestPlan m_best;
     bool m_shortest = false;  // --anytime: the best plan is proven a shortest one
+    // The improvement phase: under way (from the first plan taken), its end,
+    // and the plans offered in it, the first one included.
+    bool m_improving = false;
+    double m_improve_end = std::numeric_limits<double>::infinity();
+    std::size_t m_offered = 0;
+    bool m_improved = false;   // a plan of the phase replaced the first
+    std::string m_first_plan;  // "length 186 from tags": the first plan taken
+    const Run* m_first_run = nullptr;
     std::size_t m_turns_taken = 0;  // slices that ended while others waited: the queue's order
 };
 
@@ -211,6 +237,17 @@ private:
 // left and methods of total weight `waiting_weight` still wait for a core: a
 // share by weight, where a weight of 0 counts as 1 for the method itself.
 double time_share(double remaining, int weight, int waiting_weight);
+
+// The improvement phase after a first plan found `found_after` seconds into
+// the run, with `remaining` seconds of the time limit left then (infinite
+// without one): half of `found_after`, at most a quarter of `remaining` and
+// at most IMPROVE_MOST_SECONDS.
+double improvement_seconds(double found_after, double remaining);
+constexpr double IMPROVE_SHARE_OF_SEARCH = 0.5;
+constexpr double IMPROVE_SHARE_OF_REMAINING = 0.25;
+constexpr double IMPROVE_MOST_SECONDS = 10;
+// In the improvement phase no method starts with less of it left than this.
+constexpr double IMPROVE_LEAST_START_SECONDS = 0.05;
 
 // Seconds between progress lines for a running child.
 constexpr double PROGRESS_INTERVAL = 10.0;

@@ -173,10 +173,11 @@ std::string Portfolio::reduction_obstacle() const
 
 void Portfolio::start_reduction(Run& run)
 {
-    // Without --anytime the first validated plan is the run's: the other
-    // methods end, and the reduction gets their cores. A plan the reducer
-    // checks first leaves them running, since it may yet fail.
-    if (!m_options.anytime && run.validated)
+    // Without --anytime and the improvement phase the first validated plan
+    // is the run's: the other methods end, and the reduction gets their
+    // cores. A plan the reducer checks first leaves them running, since it
+    // may yet fail.
+    if (!m_options.anytime && !m_options.improve && run.validated)
         stop_others(run);
     run.original = run.plan;
     const std::string path = run.dir + "/reduce.plan";
@@ -258,25 +259,34 @@ void Portfolio::accept(Run& run, std::string line, bool reduced)
     const std::size_t found_length = run.original.empty() ? run.plan.size() : run.original.size();
     run.restart = run.bound == 0 || found_length < run.bound;
     finish(run, Outcome::PLAN);
-    if (!m_options.anytime && !m_best.empty())
+    const bool first = m_best.empty();
+    if (!first && !improving())
         return;  // ended in the same turn as the first one
     const std::size_t found = found_length;
-    const std::string best = m_best.empty() ? "" : m_best.measure();
+    const std::string best = first ? "" : m_best.measure();
     std::string file;
     bool written = true;
     const bool taken = m_best.offer({std::string(run.method->name), run.plan, found, reduced}, file, written);
-    if (!m_options.anytime) {
+    ++m_offered;
+    m_improved = m_improved || (taken && !first);
+    if (!m_options.anytime && first) {
+        m_first_plan = m_best.measure() + " from " + std::string(run.method->name);
+        m_first_run = &run;
+        if (!m_options.improve) {
+            m_log.info(line);
+            return;
+        }
+        begin_improvement(run, line);
+    } else {
+        if (!taken && m_best.by_cost())
+            line += "; not cheaper than " + best;
+        else if (!taken)
+            line += "; not shorter than " + best.substr(best.find(' ') + 1);
+        else
+            line += (m_best.by_cost() ? "; the cheapest so far (" + m_best.measure() + ")" : "; the shortest so far") +
+                    (file.empty() ? "" : written ? ", in " + file : "");
         m_log.info(line);
-        return;
     }
-    if (!taken && m_best.by_cost())
-        line += "; not cheaper than " + best;
-    else if (!taken)
-        line += "; not shorter than " + best.substr(best.find(' ') + 1);
-    else
-        line += (m_best.by_cost() ? "; the cheapest so far (" + m_best.measure() + ")" : "; the shortest so far") +
-                (file.empty() ? "" : written ? ", in " + file : "");
-    m_log.info(line);
     if (!written)
         m_log.error(file + ": the plan cannot be written");
     if (run.shortest && m_best.best_unless_shorter_than(found))
@@ -295,15 +305,24 @@ void Portfolio::proved_shortest(const std::string& why)
 
 // --anytime: every method that takes a bound and has ended with a plan, or
 // searches above the shortest plan's length, starts again below it.
-void Portfolio::restart_bounded()
+//
+// In the improvement phase the method of the first plan, which ended with
+// it, starts again only when no method waits for a core (restart_when_free):
+// the others may find a shorter plan sooner than its restarts. At most
+// `most_ended` methods that ended start again, and none once the phase is over.
+void Portfolio::restart_bounded(std::size_t most_ended)
 {
-    if (m_best.empty() || !m_best.improvable() || m_best.bound() == 0)
+    if (m_best.empty() || !m_best.improvable() || m_best.bound() == 0 || m_runner.now() >= search_end())
         return;
+    const bool waiting = m_improving && std::any_of(m_runs.begin(), m_runs.end(), [](const Run& r) {
+        return r.stage == Stage::WAITING;
+    });
     const std::size_t bound = m_best.bound();
     for (Run& r : m_runs) {
         if (!r.method->takes_bound || m_runner.now() >= r.deadline)
             continue;
-        const bool ended_with_plan = r.stage == Stage::DONE && r.restart;
+        const bool yields = waiting && &r == m_first_run && r.plans == 1;
+        const bool ended_with_plan = r.stage == Stage::DONE && r.restart && !yields && most_ended > 0;
         const bool searching_above = r.stage == Stage::SEARCHING && (r.bound == 0 || r.bound > bound);
         if (!ended_with_plan && !searching_above)
             continue;
@@ -314,6 +333,8 @@ void Portfolio::restart_bounded()
         if (ended_with_plan && r.bound != 0 && bound >= r.bound && !reweighted)
             continue;
         end_child(r);
+        if (ended_with_plan)
+            --most_ended;
         r.restart = false;
         // After the lowest weight, a search that can prove its plan a shortest one.
         if (ended_with_plan && r.method->takes_optimal && r.weight == ANYTIME_WEIGHTS.back()) {
@@ -324,6 +345,85 @@ void Portfolio::restart_bounded()
         }
         search_again(r, bound);
     }
+}
+
+// Whether the portfolio looks for shorter plans after the first: with
+// --anytime, or in the improvement phase.
+bool Portfolio::improving() const { return m_options.anytime || m_improving; }
+
+// When the searches end: at the time limit, or at the end of the improvement phase.
+double Portfolio::search_end() const { return m_improving ? std::min(m_deadline, m_improve_end) : m_deadline; }
+
+// Whether a plan found is still being validated or reduced.
+bool Portfolio::plan_on_its_way() const
+{
+    return std::any_of(m_runs.begin(), m_runs.end(), [](const Run& r) {
+        return r.stage == Stage::VALIDATING || r.stage == Stage::REDUCING || r.stage == Stage::AWAITING_TRANSLATION;
+    });
+}
+
+// The first plan is taken: the improvement phase runs from when it was
+// found, for a share of the time it took.
+void Portfolio::begin_improvement(const Run& run, const std::string& line)
+{
+    // Nothing to improve with: every method has ended, and none can start again below the plan.
+    const bool could = std::any_of(m_runs.begin(), m_runs.end(), [](const Run& r) {
+        return r.stage != Stage::DONE || (r.restart && r.method->takes_bound);
+    });
+    if (!m_best.improvable() || !could) {
+        m_log.info(line);
+        return;
+    }
+    m_improving = true;
+    const double seconds = improvement_seconds(run.found_at - m_start, m_deadline - run.found_at);
+    m_improve_end = run.found_at + seconds;
+    const double left = m_improve_end - m_runner.now();
+    if (left > 0)
+        m_log.info(line + "; looking for a shorter plan for " + seconds_text(left) + " s more");
+    else
+        m_log.info(line + "; the improvement phase of " + seconds_text(seconds) + " s after it was found is over");
+}
+
+// In the improvement phase, once no method waits for a core, the methods
+// that ended with a plan start again below the best one on the free cores.
+void Portfolio::restart_when_free()
+{
+    if (!m_improving || m_runner.now() >= m_improve_end)
+        return;
+    if (std::any_of(m_runs.begin(), m_runs.end(), [](const Run& r) { return r.stage == Stage::WAITING; }))
+        return;
+    const auto active_count = std::count_if(m_runs.begin(), m_runs.end(), [this](const Run& r) { return active(r); });
+    if (static_cast<std::size_t>(active_count) < m_options.jobs)
+        restart_bounded(m_options.jobs - static_cast<std::size_t>(active_count));
+}
+
+// The end of the improvement phase: the searches end; plans found and on
+// their way to validation are still waited for.
+void Portfolio::end_improvement()
+{
+    for (Run& r : m_runs) {
+        if (r.stage != Stage::SEARCHING && r.stage != Stage::TRANSLATING && r.stage != Stage::SUSPENDED)
+            continue;
+        end_child(r);
+        finish(r, Outcome::STOPPED, "the improvement phase is over");
+    }
+}
+
+// The improvement phase: which plan the run reports, and why.
+void Portfolio::report_choice()
+{
+    const FoundPlan& best = m_best.best();
+    const std::string chosen = "the plan of " + m_best.measure() + " from " + best.method;
+    if (m_shortest)
+        m_log.info("reported " + chosen + ", proven best");
+    else if (m_offered == 1)
+        m_log.info("reported " + chosen + ": no other plan was validated in the improvement phase");
+    else if (!m_improved)
+        m_log.info("reported " + chosen + ", the first: none of the " + std::to_string(m_offered - 1) +
+                   " validated after it is " + (m_best.by_cost() ? "cheaper" : "shorter"));
+    else
+        m_log.info("reported " + chosen + ", the " + (m_best.by_cost() ? "cheapest" : "shortest") + " of " +
+                   std::to_string(m_offered) + " validated plans (the first: " + m_first_plan + ")");
 }
 
 // --anytime: the run's search starts again below `bound`, with its weight or
