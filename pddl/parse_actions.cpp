@@ -123,6 +123,8 @@ void scanner_error()
 {
     if (!standard_reading()) {
         std::cerr << "SCANNER ";
+        common::note_result_error("SCANNER ERROR:  at symbol \"" + std::string(pddltext ? pddltext : "") +
+                                  "\" on line " + std::to_string(pddllineno));
         syntax_error("");
     }
     const std::string text(pddltext, static_cast<std::size_t>(pddlleng));

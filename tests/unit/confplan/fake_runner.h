@@ -24,7 +24,7 @@ struct Script {
     std::string err;  // its standard error
     std::vector<std::pair<std::string, std::string>> files;  // written in its folder at the end
     double address_space = 6;  // MiB, what address_space_mib() says
-    std::string result;  // the result file it writes (--result); empty: none
+    std::string result = {};  // the result file it writes (--result); empty: none
 };
 
 // One start, as the runner saw it.

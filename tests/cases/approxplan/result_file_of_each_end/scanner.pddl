@@ -1,0 +1,2 @@
+(define (domain crlf)
+  (:predicates (p)))

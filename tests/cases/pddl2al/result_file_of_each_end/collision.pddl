@@ -1,0 +1,8 @@
+(define (domain names)
+  (:requirements :strips)
+  (:predicates (a-b) (a_b))
+  (:action set :effect (a-b)))
+(define (problem one)
+  (:domain names)
+  (:init (and (a_b)))
+  (:goal (a-b)))
