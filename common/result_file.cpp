@@ -110,6 +110,12 @@ void set_result_message(std::string_view message)
         pending().message = message;
 }
 
+void set_result_text(std::string_view field, std::string_view text)
+{
+    if (pending().open)
+        set_field(field, quoted(text));
+}
+
 void set_result_statistic(std::string_view name, double value)
 {
     if (!pending().open)
@@ -200,6 +206,8 @@ public:
                 result.message = string();
             else if (name == "limit")
                 result.limit = string();
+            else if (name == "what")
+                result.what = string();
             else if (name == "column")
                 result.column = count();
             else if (name == "plan")

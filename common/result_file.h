@@ -18,6 +18,7 @@
 //                     printed), or what else it says of its end;
 //   "limit"           which limit of the program the input passes;
 //   "column"          with "line": where in the input an error is;
+//   "what"            with "line": the error without its place;
 //   "statistics"      counts and seconds of the run, by name.
 // A reader skips fields it does not know.
 #pragma once
@@ -46,6 +47,8 @@ inline constexpr const char* UNKNOWN_ACTION = "unknown action";
 inline constexpr const char* NOT_REDUCED = "not reduced";
 // A translation written in full.
 inline constexpr const char* TRANSLATED = "translated";
+// An input read (and checked) without an error.
+inline constexpr const char* READ = "read";
 // The input passes a limit of the program ("message": which one).
 inline constexpr const char* LIMIT = "limit";
 // Anything else that ended the run ("message": the error line).
@@ -61,6 +64,7 @@ void set_result_plan(const std::vector<std::string>& actions);
 void set_result_number(std::string_view field, long value);
 void set_result_flag(std::string_view field, bool value);
 void set_result_message(std::string_view message);
+void set_result_text(std::string_view field, std::string_view text);
 void set_result_statistic(std::string_view name, double value);
 // An error: status ERROR with its line, unless an error was noted already
 // (the first one says why the run ended).
@@ -76,6 +80,7 @@ struct Result {
     std::string status;
     std::string message;
     std::string limit;
+    std::string what;
     std::vector<std::string> plan;
     bool has_plan = false;
     long step = -1;  // -1: not given

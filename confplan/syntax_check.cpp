@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "common/result_file.h"
 #include "confplan/child.h"
 #include "pddl/derived_predicates.h"
 #include "pddl/reader.h"
@@ -25,6 +26,7 @@ Status syntax_check(const PlanningInput& input, const std::string& path, const s
                     InputError& error, std::string& notices)
 {
     const std::string messages = scratch + "/parse.stderr";
+    const std::string result_path = scratch + "/parse.result";
     std::cout.flush();
     std::cerr.flush();
     const pid_t parent = getpid();
@@ -39,53 +41,51 @@ Status syntax_check(const PlanningInput& input, const std::string& path, const s
         std::FILE* in = std::fopen(path.c_str(), "r");
         if (!in)
             _exit(127);
+        // The parser's errors end the process by exit(), which writes the result.
+        common::open_result(result_path, "parse");
         pddl::Reader reader;
         reader.m_nondeterministic_effects = true;
         reader.m_standard_reading = true;
         reader.read(in, std::cerr);
         std::string reason;
         if (!reader.m_domain.m_derived_defs.empty() && !pddl::compile_derived_predicates(reader, reason)) {
-            std::cerr << reason << std::endl;
+            common::note_result_error(reason);
+            common::write_result();
             _exit(NOT_COMPILED);
         }
+        common::set_result_status(common::result_status::READ);
         std::cerr.flush();
-        _exit(0);
+        _exit(common::write_result() ? 0 : 127);
     }
     int status = 0;
     if (pid < 0 || waitpid(pid, &status, 0) != pid) {
         error = {path, "the parse could not be run"};
         return INPUT_ERROR;
     }
-    std::string text = read_text(messages);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-        notices = text;
+    common::Result result;
+    std::string why;
+    const bool read = common::read_result(result_path, result, why);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && read && result.status == common::result_status::READ) {
+        // What the parser says beside its errors, as it says it.
+        notices = read_text(messages);
         return SOLVED;
     }
-    while (!text.empty() && text.back() == '\n')
-        text.pop_back();
+    if (!read) {
+        error = {input.origin(0), "internal error: the parse ended without a result (" + why + ")"};
+        return INTERNAL_ERROR;
+    }
     if (WIFEXITED(status) && WEXITSTATUS(status) == NOT_COMPILED) {
-        error = {input.origin(0), text.substr(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1)};
+        error = {input.origin(0), result.message};
         return UNSUPPORTED;
     }
-    // The last line, "ERROR: syntax error at symbol "x" on line 12, column
-    // 5" (the standard reading's form), names a place of the rewritten file.
-    std::string last = text.substr(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
-    if (last.starts_with("SCANNER "))
-        last.erase(0, 8);
-    const auto is_number = [](const std::string& word) {
-        return !word.empty() && word.size() < 10 && word.find_first_not_of("0123456789") == std::string::npos;
-    };
-    const std::size_t at = last.rfind(" on line ");
-    const std::string place = at == std::string::npos ? "" : last.substr(at + 9);
-    const std::size_t comma = place.find(", column ");
-    const std::string line = place.substr(0, comma);
-    const std::string column = comma == std::string::npos ? "" : place.substr(comma + 9);
-    if (!last.starts_with("ERROR: ") || !is_number(line))
-        error = {input.origin(0), last.empty() ? "the parse failed" : last};
-    else if (is_number(column))
-        error = {input.origin(std::stoi(line), std::stoi(column)), last.substr(7, at - 7)};
+    // An error at a place of the rewritten file, named at the user's file.
+    if (result.line >= 1 && !result.what.empty() && result.line < 1000000000)
+        error = {result.column >= 1 && result.column < 1000000000
+                     ? input.origin(static_cast<int>(result.line), static_cast<int>(result.column))
+                     : input.origin(static_cast<int>(result.line)),
+                 result.what};
     else
-        error = {input.origin(std::stoi(line)), last.substr(7, at - 7)};
+        error = {input.origin(0), result.message.empty() ? "the parse failed" : result.message};
     return INPUT_ERROR;
 }
 

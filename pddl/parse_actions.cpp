@@ -107,6 +107,9 @@ bool standard_reading()
               << std::endl;
     common::note_result_error("ERROR: " + message + " on line " + std::to_string(pddllineno) + ", column " +
                               std::to_string(scanner_place.token_column));
+    common::set_result_number("line", pddllineno);
+    common::set_result_number("column", scanner_place.token_column);
+    common::set_result_text("what", message);
     std::exit(common::EXIT_INPUT_ERROR);
 }
 
