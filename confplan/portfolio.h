@@ -166,7 +166,7 @@ private:
     void reduction_ended(Run& run);
     void keep_original(Run& run, const std::string& why);
     void accept(Run& run, std::string line, bool reduced);
-    void restart_bounded(std::size_t most_ended = std::numeric_limits<std::size_t>::max());
+    void restart_bounded();
     bool improving() const;
     double search_end() const;
     bool plan_on_its_way() const;
@@ -229,7 +229,7 @@ private:
     std::size_t m_offered = 0;
     bool m_improved = false;   // a plan of the phase replaced the first
     std::string m_first_plan;  // "length 186 from tags": the first plan taken
-    const Run* m_first_run = nullptr;
+    Run* m_first_run = nullptr;  // its run
     std::size_t m_turns_taken = 0;  // slices that ended while others waited: the queue's order
 };
 

@@ -306,23 +306,35 @@ void Portfolio::proved_shortest(const std::string& why)
 // --anytime: every method that takes a bound and has ended with a plan, or
 // searches above the shortest plan's length, starts again below it.
 //
-// In the improvement phase the method of the first plan, which ended with
-// it, starts again only when no method waits for a core (restart_when_free):
-// the others may find a shorter plan sooner than its restarts. At most
-// `most_ended` methods that ended start again, and none once the phase is over.
-void Portfolio::restart_bounded(std::size_t most_ended)
+// In the improvement phase the methods that ended start again on the free
+// cores only, and none once the phase is over.
+// The method of the first plan comes last, and starts again only when no
+// method waits for a core (restart_when_free): the others may find a shorter
+// plan sooner than its restarts.
+void Portfolio::restart_bounded()
 {
     if (m_best.empty() || !m_best.improvable() || m_best.bound() == 0 || m_runner.now() >= search_end())
         return;
     const bool waiting = m_improving && std::any_of(m_runs.begin(), m_runs.end(), [](const Run& r) {
         return r.stage == Stage::WAITING;
     });
+    std::size_t free_cores = m_runs.size();  // with --anytime each ended method starts again on its own core
+    std::vector<Run*> order;
+    for (Run& r : m_runs)
+        if (&r != m_first_run || !m_improving)
+            order.push_back(&r);
+    if (m_improving) {
+        order.push_back(m_first_run);
+        const auto busy = std::count_if(m_runs.begin(), m_runs.end(), [this](const Run& r) { return active(r); });
+        free_cores = m_options.jobs - std::min<std::size_t>(m_options.jobs, static_cast<std::size_t>(busy));
+    }
     const std::size_t bound = m_best.bound();
-    for (Run& r : m_runs) {
+    for (Run* run : order) {
+        Run& r = *run;
         if (!r.method->takes_bound || m_runner.now() >= r.deadline)
             continue;
         const bool yields = waiting && &r == m_first_run && r.plans == 1;
-        const bool ended_with_plan = r.stage == Stage::DONE && r.restart && !yields && most_ended > 0;
+        const bool ended_with_plan = r.stage == Stage::DONE && r.restart && !yields && free_cores > 0;
         const bool searching_above = r.stage == Stage::SEARCHING && (r.bound == 0 || r.bound > bound);
         if (!ended_with_plan && !searching_above)
             continue;
@@ -334,7 +346,7 @@ void Portfolio::restart_bounded(std::size_t most_ended)
             continue;
         end_child(r);
         if (ended_with_plan)
-            --most_ended;
+            --free_cores;
         r.restart = false;
         // After the lowest weight, a search that can prove its plan a shortest one.
         if (ended_with_plan && r.method->takes_optimal && r.weight == ANYTIME_WEIGHTS.back()) {
@@ -392,9 +404,7 @@ void Portfolio::restart_when_free()
         return;
     if (std::any_of(m_runs.begin(), m_runs.end(), [](const Run& r) { return r.stage == Stage::WAITING; }))
         return;
-    const auto active_count = std::count_if(m_runs.begin(), m_runs.end(), [this](const Run& r) { return active(r); });
-    if (static_cast<std::size_t>(active_count) < m_options.jobs)
-        restart_bounded(m_options.jobs - static_cast<std::size_t>(active_count));
+    restart_bounded();
 }
 
 // The end of the improvement phase: the searches end; plans found and on

@@ -71,7 +71,8 @@ PY
 # stand-ins for dnfplan and approxplan. A search of a stand-in answers from
 # the work folder: search.METHOD.BOUND or else search.METHOD (BOUND: the
 # value of --bound) holds the plan file it writes, or "status N" to end with
-# N; with neither it gives up (status 5). Its result file (--result) says
+# N, or "sleep S" and then the plan file, written after S seconds; with
+# neither it gives up (status 5). Its result file (--result) says
 # the same: a plan, or the status N stands for. Every other run (validation,
 # reduction) is the real planner's. Each search appends "METHOD BOUND" to
 # ./searches (BOUND "-" without one).
@@ -119,6 +120,11 @@ for answer in "$work/search.$method.$bound" "$work/search.$method"; do
     [ -f "$answer" ] || continue
     read -r first rest < "$answer"
     [ "$first" = status ] && end "$rest"
+    if [ "$first" = sleep ]; then
+        sleep "$rest"
+        tail -n +2 "$answer" > plan
+        end 0
+    fi
     cp "$answer" plan
     end 0
 done

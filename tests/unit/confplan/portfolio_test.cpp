@@ -121,6 +121,7 @@ protected:
         options.time_limit = time_limit;
         options.memory_limit = memory_limit;
         options.anytime = m_anytime;
+        options.improve = m_improve;
         const confplan::Programs programs{"/bin/approxplan", "/bin/dnfplan", "/bin/pddl2al"};
         const confplan::Log log(quiet);
         confplan::Portfolio portfolio(options, programs, m_scratch, log, m_record, runner);
@@ -138,6 +139,7 @@ protected:
     std::string m_scratch;
     confplan::RunRecord m_record;
     bool m_anytime = false;
+    bool m_improve = false;
 };
 
 TEST_F(PortfolioTest, TheFirstValidatedPlanWinsAndTheOthersAreEnded)
@@ -590,6 +592,72 @@ TEST_F(PortfolioTest, AProvenShortestPlanEndsTheAnytimeRun)
         EXPECT_EQ(runner.running(), 0) << c.name;
         m_record = confplan::RunRecord();
     }
+}
+
+// The improvement phase after the first plan: tags's plan, found 5 s into
+// the run, gives a phase of 2.5 s from then. The core it frees goes to
+// samples, which has not run, rather than to a restart of tags; a shorter
+// plan of samples found in the phase replaces the first, also when it is
+// still being reduced as the phase ends; the searches end with the phase.
+TEST_F(PortfolioTest, TheImprovementPhaseTakesAShorterPlanOnItsWay)
+{
+    const struct {
+        const char* name;
+        double samples_seconds;  // its search's, from 1006
+        const char* method;      // of the plan reported
+        std::size_t length;
+        double end;  // of the run
+    } cases[] = {
+        {"found and reduced within the phase", 0.2, "samples", 1, 1007.5},
+        {"found in the phase, reduced after it", 1.4, "samples", 1, 1008.4},
+        {"not found within the phase", 2.0, "tags", 2, 1007.5},
+    };
+    for (const auto& c : cases) {
+        m_improve = true;
+        FakeRunner runner([&c](const Started& s) -> Script {
+            if (s.program == "pddl2al")
+                return translated();
+            if (reducing(s)) {
+                const auto at = std::find(s.args.begin(), s.args.end(), "--reduce-plan");
+                std::ifstream in(*(at + 1));
+                std::stringstream plan;
+                plan << in.rdbuf();
+                return with_result({1, 0, 0, "", "", {{"reduced.plan", plan.str()}}}, R"({"status": "plan"})");
+            }
+            if (validating(s))
+                return execution(s, true);
+            if (s.has("tags"))
+                return s.has("--bound") ? Script{} : plan_after(4, s);
+            if (s.has("samples") && s.has("--bound") && !s.has("--weight"))
+                return with_result({c.samples_seconds, 0, 0, "", "", {{"plan", "flush\n"}}}, R"({"status": "plan"})");
+            return {};  // exact, and samples again below its plan, search on
+        });
+        EXPECT_EQ(run(runner, {"exact", "tags", "samples"}, 2, 100), confplan::SOLVED) << c.name;
+        EXPECT_EQ(m_record.plan_method, c.method) << c.name;
+        EXPECT_EQ(m_record.plan.size(), c.length) << c.name;
+        EXPECT_NEAR(runner.now(), c.end, 0.05) << c.name;
+        EXPECT_EQ(result("exact").outcome, confplan::Outcome::STOPPED) << c.name;
+        EXPECT_EQ(result("samples").outcome, c.length == 1 ? confplan::Outcome::PLAN : confplan::Outcome::STOPPED)
+            << c.name;
+        // tags does not start again while samples runs.
+        EXPECT_EQ(std::count_if(runner.started().begin(), runner.started().end(),
+                                [](const Started& s) { return s.has("tags"); }),
+                  1)
+            << c.name;
+        EXPECT_EQ(runner.running(), 0) << c.name;
+        m_record = confplan::RunRecord();
+    }
+}
+
+// The phase's length: half the time to the first plan, at most a quarter of
+// what is left of the limit, and at most IMPROVE_MOST_SECONDS.
+TEST(Improvement, GetsHalfTheTimeToTheFirstPlanWithinItsCaps)
+{
+    const double none = std::numeric_limits<double>::infinity();
+    EXPECT_DOUBLE_EQ(confplan::improvement_seconds(4, none), 2);
+    EXPECT_DOUBLE_EQ(confplan::improvement_seconds(4, 4), 1);
+    EXPECT_DOUBLE_EQ(confplan::improvement_seconds(100, none), confplan::IMPROVE_MOST_SECONDS);
+    EXPECT_DOUBLE_EQ(confplan::improvement_seconds(4, -1), 0);
 }
 
 }  // namespace

@@ -1,0 +1,4 @@
+(define (problem walk)
+  (:domain corridor)
+  (:init (at-a))
+  (:goal (at-c)))
