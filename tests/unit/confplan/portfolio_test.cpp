@@ -203,6 +203,48 @@ TEST_F(PortfolioTest, ACheckerThatCannotDecidePassesThePlanUpTheLadder)
     EXPECT_EQ(checks, (std::vector<std::string>{"by parts", "belief states"}));
 }
 
+// A checker's verdict is its result: a failing step or the goal decides; an
+// error, or a result that is missing or malformed, decides nothing, and the
+// plan goes up the ladder to the next checker, which finds it valid.
+TEST_F(PortfolioTest, ACheckersResultIsItsVerdict)
+{
+    const struct {
+        const char* result;
+        confplan::Outcome outcome;
+        const char* message;
+        std::size_t checks;
+    } cases[] = {
+        {R"({"status": "not executable", "step": 2, "executed": 2})", confplan::Outcome::INVALID,
+         "step 2, (flush): not executable in some state", 1},
+        {R"({"status": "goal missed", "executed": 2})", confplan::Outcome::INVALID,
+         "the goal does not hold in every state after the last step", 1},
+        {R"({"status": "unknown action", "line": 1})", confplan::Outcome::INVALID,
+         "step 1, (dunk p1): not an action of the problem (unknown name or objects, or never executable)", 1},
+        {R"({"status": "valid", "executed": 1})", confplan::Outcome::PLAN, "", 2},  // it stopped short
+        {R"({"status": "error", "message": "ERROR: Could not find action flush."})", confplan::Outcome::PLAN, "", 2},
+        {R"({"status": "valid", "executed": 2)", confplan::Outcome::PLAN, "", 2},
+        {"", confplan::Outcome::PLAN, "", 2},
+    };
+    for (const auto& c : cases) {
+        FakeRunner runner([&c](const Started& s) -> Script {
+            if (s.program == "pddl2al")
+                return translated();
+            if (validating(s) && s.has("--by-parts"))
+                return with_result({1, std::string(c.result).find("unknown") != std::string::npos, 0, "", "", {}},
+                                   c.result);
+            if (validating(s))
+                return execution(s, true);
+            return plan_after(1, s);
+        });
+        m_record = {};
+        std::filesystem::remove_all(m_scratch + "/approx-ph");
+        run(runner, {"approx-ph"}, 1);
+        EXPECT_EQ(result("approx-ph").outcome, c.outcome) << c.result;
+        EXPECT_EQ(result("approx-ph").message, c.message) << c.result;
+        EXPECT_EQ(std::count_if(runner.started().begin(), runner.started().end(), validating), c.checks) << c.result;
+    }
+}
+
 TEST_F(PortfolioTest, MethodsThatWaitForACoreShareTheTimeByWeight)
 {
     FakeRunner runner([](const Started& s) -> Script {
