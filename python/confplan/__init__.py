@@ -1,6 +1,7 @@
 """confplan from Python: the conformant planner's portfolio as a function, and an engine
 named "confplan" for the Unified Planning framework (registered on import when the
 framework is installed)."""
+import importlib
 import importlib.abc
 import importlib.util
 import sys
@@ -16,8 +17,9 @@ __version__ = "1.0"
 
 
 def _register_engine() -> None:
-    from confplan.engine import register
-    register()
+    # The engine's module registers it when it is imported; when it is the module that
+    # imports the framework, it is under way here and registers once it is done.
+    importlib.import_module("confplan.engine")
 
 
 class _RegisterWithFramework(importlib.abc.MetaPathFinder, importlib.abc.Loader):

@@ -272,3 +272,6 @@ def register(environment: Optional["up.environment.Environment"] = None) -> None
     environment = environment or up.environment.get_environment()
     if NAME not in environment.factory.engines:
         environment.factory.add_engine(NAME, __name__, "ConfplanEngine")
+
+
+register()
