@@ -33,7 +33,7 @@ NAME = "confplan"
 
 _CREDITS = Credits(
     NAME, "the conformant-planning toolkit", "", "",
-    "Apache-2.0",
+    "the toolkit's own terms",
     "A portfolio of conformant planners, each plan validated from every initial state.",
     "A portfolio of conformant planners: searches over belief states, over knowledge "
     "per case and over samples of initial states, and approximations; each plan is "

@@ -1,5 +1,7 @@
 """The engine "confplan" of the Unified Planning framework, against the real framework."""
 import os
+import subprocess
+import sys
 import time
 import uuid
 from pathlib import Path
@@ -221,3 +223,15 @@ def test_sensing_and_numeric_problems_are_not_taken():
     assert not confplan.engine.ConfplanEngine.supports(numeric.kind)
     assert confplan.engine.ConfplanEngine.supports(chores().kind)
     assert confplan.engine.ConfplanEngine.supports(bomb_in_the_toilet().kind)
+
+
+@pytest.mark.parametrize("imports", [
+    "import unified_planning.shortcuts as up; import confplan",
+    "import confplan.engine; import unified_planning.shortcuts as up",
+])
+def test_engine_registered_once_whatever_is_imported_first(imports):
+    code = f"{imports}; print(up.get_environment().factory.preference_list.count('confplan'))"
+    python = str(Path(confplan.engine.__file__).parents[1])
+    out = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True,
+                         env={**os.environ, "PYTHONPATH": python}, cwd=Path(python).parent)
+    assert out.stdout.strip() == "1", out.stderr
