@@ -15,7 +15,7 @@ import tempfile
 import threading
 from dataclasses import dataclass, field
 from pathlib import Path
-from typing import Callable, Iterable, List, Optional, Sequence, Tuple, Union
+from typing import Callable, Iterable, List, Optional, Tuple, Union
 
 from confplan._program import program
 
@@ -123,7 +123,7 @@ def _place(item: PathOrText, name: str, scratch: Path) -> str:
 def _options(time_limit, jobs, method, anytime, memory_limit, reduce, strict) -> List[str]:
     options: List[str] = []
     if time_limit is not None:
-        options += ["--time-limit", f"{float(time_limit):g}"]
+        options += ["--time-limit", f"{float(time_limit):.3f}".rstrip("0").rstrip(".")]
     if jobs is not None:
         options += ["--jobs", str(int(jobs))]
     if method is not None:

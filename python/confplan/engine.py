@@ -7,10 +7,9 @@ leaves a ContingentProblem's initial constraints out, so the problem's :init is 
 here from the same names: the known facts, then each oneof, or and unknown. The plan
 comes back as the problem's own actions and objects, looked up by the names written.
 """
-import os
 import tempfile
 from pathlib import Path
-from typing import IO, Callable, Dict, Iterator, List, Optional, Tuple, Union
+from typing import IO, Callable, Iterator, List, Optional, Tuple
 
 import unified_planning as up
 import unified_planning.engines as engines
