@@ -16,7 +16,7 @@ const std::vector<Method>& methods()
     static const std::vector<Method> table = {
         {"exact",        2, true,  true,  false, false, false, TRANSLATION, DNFPLAN,    {"--preconditions-by-cases"}},
         {"tags",         2, false, false, true,  true,  false, TRANSLATION, DNFPLAN,    {"--search", "tags"}},
-        {"samples",      2, true,  false, true,  true,  true,  TRANSLATION, DNFPLAN,    {"--search", "samples"}},
+        {"samples",      2, true,  false, true,  true,  true,  TRANSLATION, DNFPLAN,    {"--search", "samples", "--hill-climbing"}},
         {"approx-ph",    1, false, false, false, false, false, PDDL,        APPROXPLAN, {"-ph", "-c", "--nondeterministic", "--standard-reading"}},
         {"exact-ff",     1, true,  false, true,  false, false, TRANSLATION, DNFPLAN,    {"--search", "ff", "--preconditions-by-cases"}},
         {"approx-ph-ff", 1, false, false, true,  false, false, PDDL,        APPROXPLAN, {"-ph", "-c", "--nondeterministic", "--standard-reading", "--search", "ff"}},

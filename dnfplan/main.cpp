@@ -140,6 +140,14 @@ void add_search_flags(common::OptionTable& table, dnf::Planner& planner)
                 "With --search tags or samples: the open lists ordered by\n"
                 "the path length plus W times the estimate (W > 0), for\n"
                 "shorter plans.");
+    table.flag({"--hill-climbing"}, [&planner] { planner.set_hill_climbing(true); return true; },
+               "With --search tags or samples: each search first climbs,\n"
+               "breadth-first on the helpful actions (on all where those\n"
+               "run out), from each state to one of a lower estimate;\n"
+               "where that stalls, the greedy search runs from the start.\n"
+               "Faster where independent parts of the problem each\n"
+               "mislead the estimate for a while. Ignored with --bound,\n"
+               "--weight or --optimal.");
     table.flag({"--optimal"}, [&planner] { planner.set_optimal(true); return true; },
                "With --search samples, without --weight: each round's\n"
                "search is A*, so the plan is a shortest one; under\n"
@@ -275,6 +283,9 @@ int main(int argc, char** argv)
         planner.search_method() != dnf::SearchMethod::SAMPLES)
         print_usage(prog);
     if (planner.optimal() && (planner.search_method() != dnf::SearchMethod::SAMPLES || planner.weight() != 0))
+        print_usage(prog);
+    if (planner.hill_climbing() && planner.search_method() != dnf::SearchMethod::TAGS &&
+        planner.search_method() != dnf::SearchMethod::SAMPLES)
         print_usage(prog);
 
     if (!std::freopen(argv[1], "r", stdin))

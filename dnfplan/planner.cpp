@@ -138,7 +138,7 @@ void Planner::build_tags()
 bool Planner::search_tags()
 {
     TagEvaluator evaluator(*m_tag_space, *m_tag_heuristic);
-    m_result = search::greedy_lazy(*m_tag_space, evaluator, {.bound = m_bound, .weight = m_weight});
+    m_result = search_tag_space(*m_tag_space, evaluator, m_hill_climbing, {.bound = m_bound, .weight = m_weight});
     // Not complete: a plan may still exist.
     report(m_result, "The tag search ended without a plan; it is not complete.");
     return m_result.found;
@@ -151,6 +151,7 @@ int Planner::search_samples()
     m_samples->set_bound(m_bound);
     m_samples->set_weight(m_weight);
     m_samples->set_optimal(m_optimal);
+    m_samples->set_hill_climbing(m_hill_climbing);
     const SamplePlanner::Outcome outcome = m_samples->run(plan);
     if (outcome == SamplePlanner::Outcome::UNSOLVABLE) {
         std::cout << "No plan was found: the problem is unsolvable (" << m_samples->sample().size()

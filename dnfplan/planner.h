@@ -82,6 +82,10 @@ public:
     // when each of its complete states satisfies some executability law.
     void set_preconditions_by_cases(bool by_cases) { m_preconditions_by_cases = by_cases; }
     bool optimal() const { return m_optimal; }
+    // With --search tags or samples: enforced hill-climbing before the
+    // greedy search (search/hill_climbing.h).
+    void set_hill_climbing(bool climb) { m_hill_climbing = climb; }
+    bool hill_climbing() const { return m_hill_climbing; }
     // An execution prints no belief states, only its actions and the verdict.
     void set_brief(bool brief) { m_brief = brief; }
     // An execution checks the plan condition by condition (parts_check.h),
@@ -161,6 +165,7 @@ private:
     bool m_result_status = false;
     std::size_t m_bound = 0;
     unsigned m_weight = 0;
+    bool m_hill_climbing = false;
     bool m_optimal = false;
     bool m_preconditions_by_cases = false;
     int m_search_status = 0;  // how the search ended, as exit_status() tells it

@@ -103,7 +103,7 @@ bool SamplePlanner::search(std::vector<std::size_t>& plan, bool& exact)
         result = search::astar(space, estimator, {.bound = m_bound});
     } else {
         TagEvaluator evaluator(space, heuristic);
-        result = search::greedy_lazy(space, evaluator, {.bound = m_bound, .weight = m_weight});
+        result = search_tag_space(space, evaluator, m_hill_climbing, {.bound = m_bound, .weight = m_weight});
     }
     plan = result.plan;
     m_states += space.states();

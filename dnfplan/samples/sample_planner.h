@@ -52,6 +52,8 @@ public:
     void set_bound(std::size_t bound) { m_bound = bound; }
     // Each round's search ordered by g + weight * h (0: greedy).
     void set_weight(unsigned weight) { m_weight = weight; }
+    // Each round's search climbs first (search_tag_space).
+    void set_hill_climbing(bool climb) { m_hill_climbing = climb; }
     // Each round's search is A* with the max value (search/astar.h): its
     // plan is a shortest one for the sample. Every plan of the problem
     // serves the sample, so a valid plan of an exact round is a shortest
@@ -83,6 +85,7 @@ private:
     bool m_progress = false;
     std::size_t m_bound = 0;
     unsigned m_weight = 0;
+    bool m_hill_climbing = false;
     bool m_optimal = false;
     bool m_proven = false;
     SatCheck m_check;

@@ -1,5 +1,7 @@
 #include "dnfplan/tags/tag_search.h"
 
+#include "search/hill_climbing.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -108,6 +110,15 @@ bool TagSpace::record(Node parent, std::uint32_t action, Node& id)
     return true;
 }
 
+void TagSpace::forget()
+{
+    m_forgotten += m_parent.size();
+    m_seen.clear();
+    m_words.clear();
+    m_parent.clear();
+    m_via.clear();
+}
+
 search::Step<TagSpace::Node> TagSpace::initial()
 {
     std::fill(m_next.begin(), m_next.end(), 0);
@@ -147,6 +158,21 @@ bool TagEvaluator::evaluate(TagSpace::Node id, std::array<Value, VALUES>& values
 bool TagEvaluator::is_helpful(std::size_t a) const
 {
     return std::binary_search(m_helpful.begin(), m_helpful.end(), static_cast<std::uint32_t>(a));
+}
+
+search::Result search_tag_space(TagSpace& space, TagEvaluator& evaluator, bool climb, search::LazyOptions options)
+{
+    // The searches for shorter plans do not climb.
+    if (!climb || options.bound != 0 || options.weight != 0)
+        return search::greedy_lazy(space, evaluator, options);
+    const search::Result climbed = search::enforced_hill_climbing(space, evaluator, {.breadth_limit = 20000});
+    if (climbed.found)
+        return climbed;
+    space.forget();
+    search::Result result = search::greedy_lazy(space, evaluator, options);
+    result.expansions += climbed.expansions;
+    result.evaluations = evaluator.evaluations();
+    return result;
 }
 
 }  // namespace dnf

@@ -52,7 +52,10 @@ public:
     }
 
     const Word* state(Node id) const { return m_words.data() + static_cast<std::size_t>(id) * m_width; }
-    std::size_t states() const { return m_parent.size(); }
+    // The states recorded, forgotten ones included.
+    std::size_t states() const { return m_parent.size() + m_forgotten; }
+    // Forgets every state, so that a new search meets each one as new.
+    void forget();
 
 private:
     struct Hash {
@@ -79,6 +82,7 @@ private:
     std::vector<Node> m_parent;
     std::vector<std::uint32_t> m_via;  // compiled action that reached each state
     std::unordered_set<Node, Hash, Equal> m_seen;
+    std::size_t m_forgotten = 0;
     std::vector<Word> m_next;
     FluentList m_adds;
     FluentList m_dels;
@@ -100,6 +104,11 @@ private:
     TagHeuristic& m_heuristic;
     std::vector<std::uint32_t> m_helpful;  // ascending
 };
+
+// The lazy greedy search of the space; with `climb`, enforced hill-climbing
+// first, and where the climb stalls the greedy search from the start, on
+// the space with what the climb met forgotten, with the counts of both.
+search::Result search_tag_space(TagSpace& space, TagEvaluator& evaluator, bool climb, search::LazyOptions options);
 
 // The max value as the estimate of an optimal search (search/astar.h).
 class TagMaxEstimator {

@@ -227,6 +227,16 @@ TEST(TagSearch, FindsConformantPlansAndNoUnsoundOnes)
         if (row.found) {
             EXPECT_EQ(c.names(result.plan), row.plan) << row.name;
         }
+        // Once the space forgets what it met, a search meets it again: the
+        // greedy search after a climb that stalls must not take the states
+        // the climb met for expanded ones.
+        const std::size_t recorded = space.states();
+        space.forget();
+        EXPECT_EQ(search::greedy_lazy(space, evaluator).plan, result.plan) << row.name;
+        EXPECT_EQ(space.states(), 2 * recorded) << row.name;
+        TagSpace climbing(c.problem);
+        TagEvaluator climber(climbing, h);
+        EXPECT_EQ(search_tag_space(climbing, climber, true, {}).found, row.found) << row.name;
     }
 }
 
