@@ -63,6 +63,29 @@ std::vector<ParserEdit> requirement_edits(const PddlText& text, const std::vecto
     return edits;
 }
 
+std::vector<ParserEdit> problem_edits(const PddlText& text, std::size_t problem, const std::string& domain_name)
+{
+    std::vector<ParserEdit> edits;
+    const std::vector<std::size_t> items = text.items(problem);
+    bool has_domain = false;
+    for (std::size_t k = 2; k < items.size(); ++k) {
+        const std::size_t section = items[k];
+        if (text.head(section) == ":domain")
+            has_domain = true;
+        if (text.head(section) != ":init")
+            continue;
+        const std::vector<std::size_t> facts = text.items(section);
+        // facts[0] is :init itself; one (and ...) is what the grammar takes.
+        if (facts.size() < 2 || (facts.size() == 2 && text.head(facts[1]) == "and"))
+            continue;
+        edits.push_back({facts[1], "(and", 0});
+        edits.push_back({text[section].partner, ")", 0});
+    }
+    if (!has_domain && items.size() > 2 && !domain_name.empty())
+        edits.push_back({items[2], "(:domain " + domain_name + ")", 0});
+    return edits;
+}
+
 std::string apply_edits(const std::string& content, const PddlText& text, const std::vector<ParserEdit>& edits)
 {
     // Columns count from after a byte-order mark, as PddlText reads them.

@@ -35,6 +35,12 @@ std::vector<ParserEdit> type_edits(const PddlText& text, std::size_t domain, con
 // grammar does not take; a section left without flags goes as a whole.
 std::vector<ParserEdit> requirement_edits(const PddlText& text, const std::vector<std::size_t>& definitions);
 
+// The standard forms of a problem that the grammar lacks: a bare fact list in
+// :init, wrapped in one (and ...), and a problem without (:domain ...), which
+// gets the domain's name. problem: the OPEN token of (define (problem ...) ...);
+// domain_name as the domain's (define (domain NAME) ...) gives it.
+std::vector<ParserEdit> problem_edits(const PddlText& text, std::size_t problem, const std::string& domain_name);
+
 // The bytes of file 0 of text, `content`, with the edits made. Dropped text becomes blanks, its line ends kept, so that the
 // parser's line numbers stay those of the file.
 std::string apply_edits(const std::string& content, const PddlText& text, const std::vector<ParserEdit>& edits);

@@ -188,6 +188,11 @@ CheckedInput check_input(const char* prog_name, const char* path, const std::str
     std::vector<pddl::ParserEdit> edits = pddl::type_edits(text, domain, check);
     const std::vector<pddl::ParserEdit> flags = pddl::requirement_edits(text, {domain, problem});
     edits.insert(edits.end(), flags.begin(), flags.end());
+    // A bare :init fact list, a problem without (:domain ...).
+    const std::vector<std::size_t> header = text.items(text.items(domain)[1]);
+    const std::string name = header.size() > 1 && text.is_atom(header[1]) ? text[header[1]].text : "";
+    const std::vector<pddl::ParserEdit> forms = pddl::problem_edits(text, problem, name);
+    edits.insert(edits.end(), forms.begin(), forms.end());
     return {check.declarations().m_typed, edits.empty() ? "" : pddl::apply_edits(contents, text, edits)};
 }
 
