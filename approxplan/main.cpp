@@ -136,9 +136,9 @@ common::OptionTable option_table(approx::RunOptions& options)
                 "At the end of the run, write FILE: one JSON object with\n"
                 "\"status\" (a search: plan, no plan or gave up; an\n"
                 "execution: valid, not executable, goal missed or unknown\n"
-                "action; limit; error), the \"plan\", the failing \"step\",\n"
-                "the \"message\" of an error, and \"statistics\". None\n"
-                "after memory ran out.");
+                "action; limit; error), the \"plan\" of the --plan-file,\n"
+                "the failing \"step\", the \"message\" of an error, and\n"
+                "\"statistics\". None after memory ran out.");
     // main() refuses --bound with the default search.
     table.value({"--bound"}, "N", [&options](const std::string& text) {
         options.m_bound = common::positive_integer(text);

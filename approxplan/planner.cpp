@@ -9,7 +9,6 @@
 #include "approxplan/ff_search.h"
 #include "pddl/laws.h"
 #include "common/plan_file.h"
-#include "common/result_file.h"
 
 using common::Proposition;
 using common::StringList;
@@ -379,47 +378,6 @@ const LiteralBits& Planner::padded_literals(const State* s, std::size_t words)
     return m_scratch_old;
 }
 
-bool Planner::execute()
-{
-    const CState* current = &m_init_cstate;
-    std::printf("\nSTEP 0\nCState: \n");
-    m_init_cstate.print();
-    bool goal = m_init_cstate.goal_satisfied();  // in the last belief state printed
-    if (goal)
-        std::printf(" (GOAL)");
-
-    int k = 1;
-    for (const std::string& name : m_options.m_plan) {
-        std::printf("\n");
-        const Action* action = find_action(name);
-        if (action == nullptr) {
-            std::printf("\nERROR: Could not find action %s in the source file.\n", name.c_str());
-            common::note_result_error("ERROR: Could not find action " + name + " in the source file.");
-            return false;
-        }
-        std::printf("-> Action: %s\n", name.c_str());
-        common::set_result_number("executed", k);
-        if (!action->is_executable(current)) {
-            std::printf("\nSTOP: Action %s cannot be executed.\n", name.c_str());
-            common::set_result_status(common::result_status::NOT_EXECUTABLE);
-            common::set_result_number("step", k);
-            return false;
-        }
-        CState* next = next_cstate(current, action);
-        std::printf("\nSTEP %d\nCState:\n", k);
-        next->print();
-        goal = next->goal_satisfied();
-        if (goal)
-            std::printf(" (GOAL)");
-        current = next;
-        ++k;
-    }
-    std::printf("\n");
-    common::set_result_number("executed", k - 1);
-    common::set_result_status(goal ? common::result_status::VALID : common::result_status::GOAL_MISSED);
-    return true;
-}
-
 CState* Planner::next_cstate(const CState* p, const Action* a)
 {
     return &m_cstate_pool.emplace_back(successor_members(p, a), p, a, &m_arena);
@@ -436,19 +394,19 @@ CState* Planner::record(const std::vector<State*>& members, const CState* p, con
 
 void Planner::write_plan_file(const CState& goal) const
 {
-    write_plan_file(goal.plan());
+    if (!m_options.m_plan_file.empty())
+        write_plan_file(goal.plan());
 }
 
 void Planner::write_plan_file(const std::vector<const Action*>& plan) const
 {
+    if (m_options.m_plan_file.empty())
+        return;
     std::vector<std::string> forms;
     for (const Action* action : plan) {
         auto it = m_pddl_forms.find(action->get_name());
         forms.push_back(it != m_pddl_forms.end() ? it->second : action->get_name());
     }
-    common::set_result_plan(forms);
-    if (m_options.m_plan_file.empty())
-        return;
     if (!common::write_plan_file(m_options.m_plan_file, forms))
         common::fail_plan_file_unwritable(m_options.m_plan_file);
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "common/out_of_memory.h"
+#include "common/result_file.h"
 
 namespace common {
 
@@ -58,6 +59,8 @@ bool write_plan_file(const std::string& path, const std::vector<std::string>& ac
     if (!written)
         std::remove(temporary.c_str());
     set_pending_file(nullptr);
+    if (written)
+        set_result_plan(actions);
     return written;
 }
 

@@ -22,7 +22,8 @@ bool read_plan_file(const std::string& path, std::vector<PlanStep>& steps);
 // Writes the actions, one per line, and the cost line to path. The text goes
 // to a temporary file beside it that is renamed into place when complete, so
 // a run that ends early (out of memory, a signal) leaves no partial plan file.
-// False, with nothing left behind, when the file cannot be written.
+// False, with nothing left behind, when the file cannot be written. The
+// actions written are also the plan of the run's result (result_file.h).
 bool write_plan_file(const std::string& path, const std::vector<std::string>& actions);
 // The same with `cost_line` as the last line, as a plan of general cost ends.
 bool write_plan_file(const std::string& path, const std::vector<std::string>& actions, const std::string& cost_line);

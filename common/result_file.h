@@ -8,7 +8,8 @@
 //    "statistics": {"expansions": 12}}
 //
 // Fields beside "program" and "status", each only where it applies:
-//   "plan"            the actions of the plan found (or reduced), in order;
+//   "plan"            the actions of the plan file the run wrote (the plan
+//                     found, or reduced), in order;
 //   "step"            the step (from 1) where an execution stopped;
 //   "line"            the line of the plan file that names an unknown action;
 //   "executed"        the steps an execution went through;

@@ -43,7 +43,8 @@ struct Method {
     Input input = Input::PDDL;
     Program program = Program::APPROXPLAN;
     // The planner's arguments after the input file; the portfolio adds where
-    // the plan goes and asks for the end as an exit status.
+    // the plan goes and where the result file goes (--result), from which it
+    // reads how the run ended.
     std::vector<std::string_view> arguments;
 };
 

@@ -123,8 +123,9 @@ void add_search_flags(common::OptionTable& table, dnf::Planner& planner)
                 "\"status\" (a search: plan, shortest plan, no plan or gave\n"
                 "up; an execution: valid, not executable, goal missed or\n"
                 "unknown action; a reduction: plan or not reduced; limit;\n"
-                "error), the \"plan\", the failing \"step\", the \"message\"\n"
-                "of an error, and \"statistics\". None after memory ran out.");
+                "error), the \"plan\" of the --plan-file, the failing\n"
+                "\"step\", the \"message\" of an error, and \"statistics\".\n"
+                "None after memory ran out.");
     table.value({"--bound"}, "N",
                 [&planner](const std::string& text) {
                     planner.set_bound(common::positive_integer(text));

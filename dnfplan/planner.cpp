@@ -278,7 +278,6 @@ void Planner::report_plan(const std::vector<std::string>& names) const
 
 void Planner::write_plan_file(const std::vector<std::string>& names) const
 {
-    common::set_result_plan(names);
     if (!m_plan_file.empty() && !common::write_plan_file(m_plan_file, names))
         common::fail_plan_file_unwritable(m_plan_file);
 }
