@@ -82,6 +82,17 @@ struct LazyOptions {
     unsigned weight = 0;
 };
 
+// Records the plan of a goal node in `result`; true when the node is one.
+template <class Space>
+bool ends_at(Space& space, const Step<typename Space::Node>& step, Result& result)
+{
+    if (step.is_goal) {
+        result.found = true;
+        space.plan(step.node, result.plan);
+    }
+    return step.is_goal;
+}
+
 template <class Space, class Evaluator>
 Result greedy_eager(Space& space, Evaluator& evaluator, EagerOptions options)
 {
@@ -89,11 +100,8 @@ Result greedy_eager(Space& space, Evaluator& evaluator, EagerOptions options)
     using Value = typename Evaluator::Value;
     Result result;
     const Step<Node> init = space.initial();
-    if (init.is_goal) {
-        result.found = true;
-        space.plan(init.node, result.plan);
+    if (ends_at(space, init, result))
         return result;
-    }
     PathBound<Node> bound(options.bound);
     if (!bound.admit(init.node, 0))
         return result;
@@ -118,9 +126,7 @@ Result greedy_eager(Space& space, Evaluator& evaluator, EagerOptions options)
             if (!space.applicable(node, a))
                 continue;
             const Step<Node> next = space.successor(node, a);
-            if (next.is_goal) {
-                result.found = true;
-                space.plan(next.node, result.plan);
+            if (ends_at(space, next, result)) {
                 result.evaluations = evaluator.evaluations();
                 return result;
             }

@@ -41,11 +41,8 @@ Result enforced_hill_climbing(Space& space, Evaluator& evaluator, HillClimbingOp
     using Values = std::array<Value, Evaluator::VALUES>;
     Result result;
     const Step<Node> init = space.initial();
-    if (init.is_goal) {
-        result.found = true;
-        space.plan(init.node, result.plan);
+    if (ends_at(space, init, result))
         return result;
-    }
     Values values{};
     if (!evaluator.evaluate(init.node, values))
         return result;
@@ -88,9 +85,7 @@ Result enforced_hill_climbing(Space& space, Evaluator& evaluator, HillClimbingOp
             const Entry entry = layer[head];
             for (std::size_t k = entry.begin; k < entry.end; ++k) {
                 const Step<Node> step = space.successor(entry.node, actions[k]);
-                if (step.is_goal) {
-                    result.found = true;
-                    space.plan(step.node, result.plan);
+                if (ends_at(space, step, result)) {
                     result.evaluations = evaluator.evaluations();
                     return result;
                 }
