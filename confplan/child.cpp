@@ -136,6 +136,8 @@ std::unique_ptr<Child> Child::start(const std::string& program, const std::vecto
 
     const std::string out_path = dir + "/" + name + ".stdout";
     const std::string err_path = dir + "/" + name + ".stderr";
+    // The result of an earlier run of the same name never stands for this one's.
+    unlink((dir + "/" + result_file(name)).c_str());
     const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (out < 0 || err < 0) {

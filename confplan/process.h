@@ -98,7 +98,8 @@ public:
 
     // Starts `program` with `args` (after its name) in `dir`; standard input
     // is /dev/null, standard output and error go to dir/NAME.stdout and
-    // dir/NAME.stderr. Null, with `error` set, when it cannot be started.
+    // dir/NAME.stderr; the result file of an earlier process of that name is
+    // removed first. Null, with `error` set, when it cannot be started.
     virtual std::unique_ptr<Process> start(const std::string& program, const std::vector<std::string>& args,
                                            const std::string& dir, const std::string& name, const Limits& limits,
                                            std::string& error) = 0;

@@ -92,6 +92,7 @@ std::unique_ptr<confplan::Process> FakeRunner::start(const std::string& program,
     m_ends.push_back(m_now + script.seconds);
     m_suspended.push_back(false);
     ++m_running;
+    std::filesystem::remove(dir + "/" + confplan::result_file(name));
     auto process = std::make_unique<FakeProcess>(*this, m_started.size() - 1, std::move(script), dir, name);
     process->set_memory_limit(limits.memory_mib);
     m_started.back().memory_limits.clear();
