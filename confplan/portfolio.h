@@ -11,8 +11,9 @@
 // plan (unless the options turn it off): it lasts a share of the time the
 // first plan took to find (improvement_seconds), counted from when it was
 // found, so that it overlaps the first plan's reduction. Within it the
-// portfolio runs as --anytime does, but a core that frees goes to a method
-// that has not run yet before a method that has given a plan starts again.
+// portfolio runs as --anytime does, but the method of the first plan starts
+// again only when no method that has not run yet waits for a core, and a
+// method starts again only on a free core.
 // At its end the searches are ended; a plan already found, being validated
 // or reduced, is still waited for and may replace a longer one.
 //
