@@ -92,6 +92,10 @@ bool Portfolio::step()
     // the next one starts at once rather than after a wait.
     if (std::none_of(m_runs.begin(), m_runs.end(), [this](const Run& r) { return active(r); }))
         return true;
+    // A child that ended while a child was being stopped above had its
+    // SIGCHLD taken by that wait: its end is taken now, not after a sleep.
+    if (reap())
+        return true;
     double wake = std::min(m_next_progress, m_deadline);
     if (m_improving && m_runner.now() < m_improve_end)
         wake = std::min(wake, m_improve_end);
@@ -287,18 +291,26 @@ void Portfolio::start_translation()
     m_translation_state = TranslationState::RUNNING;
 }
 
-void Portfolio::reap()
+bool Portfolio::reap()
 {
-    if (m_translation_state == TranslationState::RUNNING && m_translator->reap())
+    bool ended = false;
+    if (m_translation_state == TranslationState::RUNNING && m_translator->reap()) {
         translation_ended();
+        ended = true;
+    }
     for (Run& r : m_runs) {
-        if (r.stage == Stage::SEARCHING && r.child->reap())
+        const Stage stage = r.stage;
+        if ((stage != Stage::SEARCHING && stage != Stage::VALIDATING && stage != Stage::REDUCING) || !r.child->reap())
+            continue;
+        ended = true;
+        if (stage == Stage::SEARCHING)
             search_ended(r);
-        else if (r.stage == Stage::VALIDATING && r.child->reap())
+        else if (stage == Stage::VALIDATING)
             validation_ended(r);
-        else if (r.stage == Stage::REDUCING && r.child->reap())
+        else
             reduction_ended(r);
     }
+    return ended;
 }
 
 void Portfolio::translation_ended()

@@ -154,7 +154,8 @@ private:
     void start_validation(Run& run);
     bool launch(Run& run, const std::string& program, const std::vector<std::string>& args, const char* name,
                 double deadline);
-    void reap();
+    // Takes the ends of the children that have ended; true when one had.
+    bool reap();
     void translation_ended();
     void search_ended(Run& run);
     bool read_plan(Run& run);
