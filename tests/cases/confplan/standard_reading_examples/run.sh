@@ -16,14 +16,23 @@
 #   cross  the outcomes of two one-ofs delete and add p in one step: the add
 #          wins, so (a) leaves p or r;
 #   none   a problem without atoms: the empty plan.
-# Each line: the problem, then the status of the portfolio and of each
-# method alone; then the plans checked by --validate with their statuses.
+# Each line: the problem, then the status of the portfolio, the length of
+# its plan and the status of --validate on it, and the status of each method
+# alone; then the plans checked by --validate with their statuses.
 confplan="$1"
 methods="exact tags samples approx-ph approx-pc exact-ff approx-ph-ff approx-pc-ff"
 for name in mark eq reset act touch both or nogoal flip none; do
     line="$name: portfolio"
     "$confplan" "$name-domain.pddl" "$name-problem.pddl" --quiet > plan.out
-    line="$line $? $(grep -v '^;' plan.out | tr '\n' ' ')|"
+    status=$?
+    # Methods race, so plans of one length may come in another order: the
+    # length of the plan reported, and whether --validate takes it.
+    line="$line $status, $(grep -vc '^;' plan.out) steps"
+    if [ "$status" = 0 ]; then
+        "$confplan" --validate "$name-domain.pddl" "$name-problem.pddl" plan.out --quiet > /dev/null
+        line="$line, valid $?"
+    fi
+    line="$line |"
     for method in $methods; do
         "$confplan" "$name-domain.pddl" "$name-problem.pddl" --quiet --method "$method" > /dev/null
         line="$line $method $?"
