@@ -717,13 +717,16 @@ class Task:
                 return False, f"the goal fails in a final state {show_state(self.state(sid))}"
         return True, None
 
-    def solve(self, max_belief_states=200000):
+    def solve(self, max_belief_states=200000, max_members=4000000):
         """("plan", steps) with a shortest plan, ("unsolvable", None) when the reachable
-        belief space holds none, ("unknown", None) past MAX_BELIEF_STATES belief states."""
+        belief space holds none, ("unknown", None) past MAX_BELIEF_STATES belief states
+        or past MAX_MEMBERS states in them all (many initial states make each belief
+        state large, and memory, not the count of belief states, the limit)."""
         start = self.initial
         if all(self.goal_holds(s) for s in start):
             return "plan", []
         parent = {start: None}
+        members = len(start)
         queue = deque([start])
         while queue:
             belief = queue.popleft()
@@ -738,7 +741,8 @@ class Task:
                         after, index = parent[after]
                         steps.append(self.ground_actions[index])
                     return "plan", steps[::-1]
-                if len(parent) > max_belief_states:
+                members += len(after)
+                if len(parent) > max_belief_states or members > max_members:
                     return "unknown", None
                 queue.append(after)
         return "unsolvable", None

@@ -33,8 +33,18 @@ def plan(text):
 # (name, domain, problem, expectations); expectations may hold
 #   "states": the number of initial states,
 #   "solve": (answer, length) with length None for no plan,
-#   "valid" / "invalid": plans as text, each checked alone.
+#   "valid" / "invalid": plans as text, each checked alone,
+#   "limited": (max_members, answer) of a search that may hold at most that many
+#   states in its belief states together.
 CASES = [
+    # Three initial states shift along a -> b -> c; the plan (ab) (bc) is found only
+    # after belief states of 3, 2 and 2 states are stored, past a limit of 4.
+    ("the search gives up past its limit of states held",
+     domain("(:predicates (a) (b) (c)) "
+            "(:action ab :effect (when (a) (and (b) (not (a))))) "
+            "(:action bc :effect (when (b) (and (c) (not (b)))))"),
+     problem("", "(oneof (a) (b) (c))", "(c)"),
+     {"solve": ("plan", 2), "limited": (4, "unknown")}),
     # An add and a delete of one atom in one step: the add wins, whichever comes first
     # and whether or not a condition guards either.
     ("add wins over a conditional delete",
@@ -206,6 +216,11 @@ def check_case(name, domain_text, problem_text, expect):
             ok, why = task.validate(plan(text))
             if ok != (verdict == "valid"):
                 failures.append(f"plan [{text}] is {'valid' if ok else 'invalid: ' + why}, expected {verdict}")
+    if "limited" in expect:
+        members, answer = expect["limited"]
+        got, _ = task.solve(max_members=members)
+        if got != answer:
+            failures.append(f"solve within {members} states gave {got}, expected {answer}")
     if "successors" in expect:
         step, count = expect["successors"]
         index, _ = task.action_index(plan(step)[0])
