@@ -154,6 +154,14 @@ common::OptionTable option_table(approx::RunOptions& options)
                "alternatives happens each time the action is applied.\n"
                "With -c a state has a successor per combination of\n"
                "outcomes; without it the outcomes are merged soundly.");
+    table.flag({"--prove"}, [&options] {
+        options.m_prove = true;
+        return true;
+    },
+               "When a search ends without a plan and every belief state\n"
+               "it met held only complete states (as -c may give), print\n"
+               "that no plan exists, and under --result give the count of\n"
+               "those belief states as \"belief_states\".");
     // Derived predicates are compiled into the formulas that use them.
     table.flag({"--standard-reading"}, [&options] {
         options.m_standard_reading = true;

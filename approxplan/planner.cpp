@@ -9,6 +9,7 @@
 #include "approxplan/ff_search.h"
 #include "pddl/laws.h"
 #include "common/plan_file.h"
+#include "common/result_file.h"
 
 using common::Proposition;
 using common::StringList;
@@ -19,6 +20,9 @@ namespace approx {
 namespace {
 
 using Word = LiteralBits::Word;
+
+// The positive literals' bits: literal 2k is fluent k, 2k + 1 its negation.
+constexpr Word POSITIVE = static_cast<Word>(0x5555555555555555ull);
 
 // Mask of the valid literal bits in word i of a set over n literals.
 Word valid_bits(std::size_t i, std::size_t n)
@@ -61,6 +65,7 @@ StringList Planner::build_goal(const pddl::GroundProblem& problem)
         return StringList{fluent, "-" + fluent};
     }
     const StringList2 dnf = pddl::convertf_to_dnf(problem.m_goal, false, true);
+    m_goal_whole = dnf.size() <= 1;
     if (dnf.empty())
         return StringList();
     return *dnf.rbegin();
@@ -173,15 +178,20 @@ State* Planner::store(const LiteralBits& bits)
 
 bool Planner::main()
 {
+    note_members(*m_init_cstate.get_states());
     if (m_options.m_task == common::SEARCH && m_options.m_search == SearchMethod::FF) {
         // The counts follow the output of the planner's own search.
         const bool found = search_ff(*this, m_options.m_bound);
+        if (!found && proved_unsolvable())
+            print_proof();
         std::fflush(stdout);
         return found;
     }
     bool found = true;
     if (m_options.m_task == common::SEARCH) {
         found = search();
+        if (!found && proved_unsolvable())
+            print_proof();
     } else {
         if (!m_options.m_executed_plan_file.empty())
             read_executed_plan_file();
@@ -229,6 +239,7 @@ bool Planner::explore_once()
         }
         if (m_cstates.find(members) != m_cstates.end())
             continue;
+        note_members(members);
         CState* next = &m_cstate_pool.emplace_back(members, cs, &action, &m_arena);
         m_cstates.insert(next);
         m_queue.push(next);
@@ -268,9 +279,7 @@ void Planner::add_outcome_members(State* s, const Action* a)
 
 void Planner::let_adds_win(LiteralBits& caused, std::size_t words)
 {
-    // Literal 2k is fluent k, 2k + 1 its negation: a set positive bit clears
-    // the negative bit above it. Words hold whole pairs.
-    constexpr Word POSITIVE = static_cast<Word>(0x5555555555555555ull);
+    // A set positive bit clears the negative bit above it. Words hold whole pairs.
     for (std::size_t i = 0; i < words; ++i) {
         Word& w = caused.word_ref(i);
         w &= ~((w & POSITIVE) << 1);
@@ -387,9 +396,42 @@ CState* Planner::record(const std::vector<State*>& members, const CState* p, con
 {
     if (m_cstates.find(members) != m_cstates.end())
         return nullptr;
+    note_members(members);
     CState* next = &m_cstate_pool.emplace_back(members, p, a, &m_arena);
     m_cstates.insert(next);
     return next;
+}
+
+bool Planner::all_complete(std::span<State* const> members) const
+{
+    // Exactly one literal of each fluent: the positive and the negative bits
+    // of a word differ in every pair.
+    const std::size_t literals = m_literal_table.size();
+    const std::size_t words = LiteralBits::words_for(literals);
+    for (const State* s : members) {
+        const LiteralBits& bits = *s->get_literals();
+        for (std::size_t i = 0; i < words; ++i) {
+            const Word w = bits.word(i);
+            if (((w ^ (w >> 1)) & POSITIVE) != (POSITIVE & valid_bits(i, literals)))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool Planner::proved_unsolvable() const
+{
+    if (!m_options.m_prove || m_options.m_task != common::SEARCH || m_options.m_bound != 0)
+        return false;
+    const bool whole_goal = m_goal_whole && (m_options.m_search != SearchMethod::FF || m_goal_terms.empty());
+    return !m_partial_met && m_statics.empty() && whole_goal;
+}
+
+void Planner::print_proof() const
+{
+    std::printf("No plan exists: the search over complete states ended without one after %zu belief states.\n",
+                m_cstates.size());
+    common::set_result_number("belief_states", static_cast<long>(m_cstates.size()));
 }
 
 void Planner::write_plan_file(const CState& goal) const

@@ -16,6 +16,7 @@
 #include <deque>
 #include <map>
 #include <memory_resource>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,9 @@ struct RunOptions {
     bool m_result_status = false;  // --result-status: the exit status tells how a search ended
     // --bound, with --search ff: only plans of fewer actions are looked for (0: any plan)
     std::size_t m_bound = 0;
+    // --prove: a search that ends without a plan tells whether it proved
+    // that none exists (see Planner::proved_unsolvable).
+    bool m_prove = false;
 };
 
 class Planner {
@@ -96,6 +100,23 @@ public:
     // and the plan written to the plan file, when one was asked for.
     void write_plan_file(const std::vector<const Action*>& plan) const;
 
+    // Whether a search that ended without a plan proved that there is none.
+    // A search over belief states meets every belief state it can reach (a
+    // belief state is pruned only when it was met before, or under ff when
+    // a member cannot reach the goal even with every effect's deletes
+    // ignored), but the pc and ph approximations lose knowledge of partial
+    // states. On a complete, consistent state they are exact: an effect may
+    // fire exactly when it fires, so "may be caused" is "caused", and -c
+    // gives one member per combination of outcomes. So the search proves
+    // when every member of every belief state met was complete, there are
+    // no static laws (whose ramifications the approximations do not compute
+    // exactly), and the goal test is the whole goal: a dialect goal of
+    // several terms is pursued by its last term only, and ff's dead-end test
+    // uses that term also under --standard-reading.
+    bool proved_unsolvable() const;
+    // The belief states the search recorded.
+    std::size_t belief_states() const { return m_cstates.size(); }
+
 private:
     // The initial literal sets: the DNF of the initial formula, with -c each
     // one-of split into its cases and the closed world's false fluents added.
@@ -113,6 +134,17 @@ private:
     // The actions of the executed plan file, in the options' plan; ends the
     // run when the file cannot be read or names an action the domain lacks.
     void read_executed_plan_file();
+    // Under --prove: notes a belief state met whose members are not all
+    // complete and consistent states.
+    void note_members(std::span<State* const> members)
+    {
+        if (m_options.m_prove && !m_partial_met)
+            m_partial_met = !all_complete(members);
+    }
+    bool all_complete(std::span<State* const> members) const;
+    // Prints that no plan exists, and gives the result file the count of
+    // belief states behind it.
+    void print_proof() const;
     // Writes the plan that reaches goal to the plan file, when one was asked
     // for: each action as its schema and objects, "(go-down e0 f1 f0)".
     void write_plan_file(const CState& goal) const;
@@ -162,6 +194,8 @@ private:
     Literals m_goal;
     Literals m_closed_goal;
     std::vector<Literals> m_goal_terms;
+    bool m_goal_whole = true;   // false: a dialect goal of several terms, of which m_goal is one
+    bool m_partial_met = false;  // --prove: a belief state met had a partial member
 
     std::pmr::monotonic_buffer_resource m_arena;
     std::pmr::deque<State> m_state_pool{&m_arena};

@@ -220,6 +220,8 @@ public:
                 result.executed = count();
             else if (name == "sampled_states")
                 result.sampled_states = count();
+            else if (name == "belief_states")
+                result.belief_states = count();
             else if (name == "checked")
                 result.checked = boolean();
             else if (name == "statistics")

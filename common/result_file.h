@@ -15,6 +15,8 @@
 //   "executed"        the steps an execution went through;
 //   "checked"         a reduced plan checked again as a whole, and valid;
 //   "sampled_states"  the sampled initial states that admit no plan;
+//   "belief_states"   the belief states of a search over complete states
+//                     that ended without a plan, which proves there is none;
 //   "message"         the error line the run ended with (the first one it
 //                     printed), or what else it says of its end;
 //   "limit"           which limit of the program the input passes;
@@ -89,6 +91,7 @@ struct Result {
     long column = -1;
     long executed = -1;
     long sampled_states = -1;
+    long belief_states = -1;
     bool checked = false;
     std::map<std::string, double> statistics;
 };

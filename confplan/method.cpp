@@ -17,11 +17,11 @@ const std::vector<Method>& methods()
         {"exact",        2, true,  true,  false, false, false, TRANSLATION, DNFPLAN,    {"--preconditions-by-cases"}},
         {"tags",         2, false, false, true,  true,  false, TRANSLATION, DNFPLAN,    {"--search", "tags"}},
         {"samples",      2, true,  false, true,  true,  true,  TRANSLATION, DNFPLAN,    {"--search", "samples", "--hill-climbing"}},
-        {"approx-ph",    1, false, false, false, false, false, PDDL,        APPROXPLAN, {"-ph", "-c", "--nondeterministic", "--standard-reading"}},
+        {"approx-ph",    1, false, false, false, false, false, PDDL,        APPROXPLAN, {"-ph", "-c", "--nondeterministic", "--standard-reading", "--prove"}},
         {"exact-ff",     1, true,  false, true,  false, false, TRANSLATION, DNFPLAN,    {"--search", "ff", "--preconditions-by-cases"}},
-        {"approx-ph-ff", 1, false, false, true,  false, false, PDDL,        APPROXPLAN, {"-ph", "-c", "--nondeterministic", "--standard-reading", "--search", "ff"}},
-        {"approx-pc",    0, false, false, false, false, false, PDDL,        APPROXPLAN, {"-pc", "-c", "--nondeterministic", "--standard-reading"}},
-        {"approx-pc-ff", 0, false, false, true,  false, false, PDDL,        APPROXPLAN, {"-pc", "-c", "--nondeterministic", "--standard-reading", "--search", "ff"}},
+        {"approx-ph-ff", 1, false, false, true,  false, false, PDDL,        APPROXPLAN, {"-ph", "-c", "--nondeterministic", "--standard-reading", "--prove", "--search", "ff"}},
+        {"approx-pc",    0, false, false, false, false, false, PDDL,        APPROXPLAN, {"-pc", "-c", "--nondeterministic", "--standard-reading", "--prove"}},
+        {"approx-pc-ff", 0, false, false, true,  false, false, PDDL,        APPROXPLAN, {"-pc", "-c", "--nondeterministic", "--standard-reading", "--prove", "--search", "ff"}},
     };
     return table;
 }

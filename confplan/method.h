@@ -25,7 +25,9 @@ struct Method {
     // gets the time that the others leave.
     int weight = 0;
     // Whether a search that meets every belief state without a plan proves
-    // that there is none.
+    // that there is none. An approximation's search, which is not, proves it
+    // in a run where approxplan --prove reports one (every state it met was
+    // complete, on which the approximation is exact).
     bool complete = false;
     // With two or more jobs, it keeps its core to the end of the time limit.
     bool keeps_core = false;

@@ -113,6 +113,9 @@ std::string proof_text(const common::Result& result)
     if (result.sampled_states >= 0)
         return "no plan serves " + std::to_string(result.sampled_states) +
                " sampled initial state(s), each an initial state of the problem";
+    if (result.belief_states >= 0)
+        return "every belief state over the complete states met without a plan (" +
+               std::to_string(result.belief_states) + " belief states)";
     return "the search met every belief state it can reach without a plan";
 }
 

@@ -366,8 +366,11 @@ void Portfolio::search_ended(Run& run)
     common::Result result;
     Outcome outcome = read_outcome(*run.child, memory_limited(*run.child), run.dir + "/plan", message, result);
     // A complete search of the translation prunes nothing but belief states
-    // already seen.
-    if (outcome == Outcome::NO_PLAN && run.method->complete && run.bound == 0 && search_exhausted(result))
+    // already seen. An approximation's search proves only where approxplan
+    // --prove says so: where it met complete states only, on which the
+    // approximation is exact.
+    if (outcome == Outcome::NO_PLAN && (run.method->complete || result.belief_states >= 0) && run.bound == 0 &&
+        search_exhausted(result))
         outcome = Outcome::UNSOLVABLE;
     if (outcome == Outcome::UNSOLVABLE)
         message = proof_text(result);

@@ -1,0 +1,25 @@
+; bench/gen_nd.py drift 3: the robot drifts at each step forward; pressed
+; against the left wall at the far end it is where the goal wants it.
+(define (domain drift)
+  (:requirements :strips :conditional-effects :typing)
+  (:types col row)
+  (:constants c1 c2 c3 - col r1 r2 r3 - row)
+  (:predicates (col ?c - col) (row ?r - row) (next ?a ?b - row))
+  (:action forward
+    :parameters (?from ?to - row)
+    :precondition (and (row ?from) (next ?from ?to))
+    :effect (and (not (row ?from)) (row ?to)
+      (when (col c1) (oneof (col c1) (and (not (col c1)) (col c2))))
+      (when (col c2) (oneof (col c2) (and (not (col c2)) (col c1)) (and (not (col c2)) (col c3))))
+      (when (col c3) (oneof (col c3) (and (not (col c3)) (col c2))))))
+  (:action left
+    :effect (and (when (col c2) (and (not (col c2)) (col c1)))
+      (when (col c3) (and (not (col c3)) (col c2)))))
+)
+(define (problem drift-p)
+  (:domain drift)
+  (:init (and (row r1)
+    (next r1 r2)
+    (next r2 r3)
+    (oneof (col c1) (col c2) (col c3))))
+  (:goal (and (row r3) (col c1))))
