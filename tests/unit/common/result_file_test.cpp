@@ -14,6 +14,7 @@ TEST(ResultFile, ReadsEveryFieldAndSkipsUnknownOnes)
     ASSERT_TRUE(common::parse_result(
         R"json({"program": "dnfplan", "status": "not executable", "step": 3, "executed": 3, "line": 7, "column": 2,
             "plan": ["a(1)", "b \"x\"\\y\n"], "checked": true, "sampled_states": 0,
+            "belief_states": 9,
             "message": "ERROR: Too\tmany\u0001", "limit": "Too many fluents: 9",
             "later": {"nested": [1, -2.5e3, "s", true, null, {}]}, "statistics": {"expansions": 12, "rate": 0.5}}
         )json",
@@ -29,6 +30,7 @@ TEST(ResultFile, ReadsEveryFieldAndSkipsUnknownOnes)
     EXPECT_EQ(result.plan, (std::vector<std::string>{"a(1)", "b \"x\"\\y\n"}));
     EXPECT_TRUE(result.checked);
     EXPECT_EQ(result.sampled_states, 0);
+    EXPECT_EQ(result.belief_states, 9);
     EXPECT_EQ(result.message, "ERROR: Too\tmany\x01");
     EXPECT_EQ(result.limit, "Too many fluents: 9");
     EXPECT_EQ(result.statistics, (std::map<std::string, double>{{"expansions", 12}, {"rate", 0.5}}));
