@@ -88,6 +88,16 @@ bool validating(const Started& start) { return start.has("--execute-plan"); }
 
 bool reducing(const Started& start) { return start.has("--reduce-plan"); }
 
+// The reducer, which removes nothing: the plan it was given, checked.
+Script reduced_as_given(const Started& start)
+{
+    const auto at = std::find(start.args.begin(), start.args.end(), "--reduce-plan");
+    std::ifstream in(*(at + 1));
+    std::stringstream plan;
+    plan << in.rdbuf();
+    return with_result({1, 0, 0, "", "", {{"reduced.plan", plan.str()}}}, R"({"status": "plan"})");
+}
+
 // The lines of a plan file the portfolio wrote for a checker or the reducer.
 std::size_t plan_steps(const Started& start, const std::string& flag)
 {
@@ -611,13 +621,8 @@ TEST_F(PortfolioTest, AProvenShortestPlanEndsTheAnytimeRun)
         FakeRunner runner([&c](const Started& s) -> Script {
             if (s.program == "pddl2al")
                 return translated();
-            if (reducing(s)) {
-                const auto at = std::find(s.args.begin(), s.args.end(), "--reduce-plan");
-                std::ifstream in(*(at + 1));
-                std::stringstream plan;
-                plan << in.rdbuf();
-                return with_result({1, 0, 0, "", "", {{"reduced.plan", plan.str()}}}, R"({"status": "plan"})");
-            }
+            if (reducing(s))
+                return reduced_as_given(s);
             if (validating(s))
                 return execution(s, true);
             if (s.has("--optimal"))
@@ -659,13 +664,8 @@ TEST_F(PortfolioTest, TheImprovementPhaseTakesAShorterPlanOnItsWay)
         FakeRunner runner([&c](const Started& s) -> Script {
             if (s.program == "pddl2al")
                 return translated();
-            if (reducing(s)) {
-                const auto at = std::find(s.args.begin(), s.args.end(), "--reduce-plan");
-                std::ifstream in(*(at + 1));
-                std::stringstream plan;
-                plan << in.rdbuf();
-                return with_result({1, 0, 0, "", "", {{"reduced.plan", plan.str()}}}, R"({"status": "plan"})");
-            }
+            if (reducing(s))
+                return reduced_as_given(s);
             if (validating(s))
                 return execution(s, true);
             if (s.has("tags"))
