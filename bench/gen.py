@@ -187,16 +187,23 @@ def write(family, n, outdir):
     return base
 
 
-def main(argv):
+def command_line(argv, families, write_one, usage, least=None):
+    """FAMILY N OUTDIR: writes one instance and prints its path; --families lists the
+    families with their sizes. Status 2 with the usage text otherwise."""
     if argv[1:] == ["--families"]:
-        for name, (_, sizes) in FAMILIES.items():
+        for name, (_, sizes) in families.items():
             print(name, " ".join(map(str, sizes)))
         return 0
-    if len(argv) != 4 or argv[1] not in FAMILIES:
-        sys.stderr.write(__doc__)
+    if (len(argv) != 4 or argv[1] not in families or
+            (least is not None and (not argv[2].isdigit() or int(argv[2]) < least))):
+        sys.stderr.write(usage)
         return 2
-    print(write(argv[1], int(argv[2]), argv[3]))
+    print(write_one(argv[1], int(argv[2]), argv[3]))
     return 0
+
+
+def main(argv):
+    return command_line(argv, FAMILIES, write, __doc__)
 
 
 if __name__ == "__main__":

@@ -30,6 +30,8 @@ objects, declared as constants.
 import os
 import sys
 
+import gen
+
 
 def domain_and_problem(name, requirements, constants, predicates, actions, init, goal, types=""):
     d = [f"(define (domain {name})",
@@ -147,15 +149,7 @@ def write(family, n, outdir):
 
 
 def main(argv):
-    if argv[1:] == ["--families"]:
-        for name, (_, sizes) in FAMILIES.items():
-            print(name, " ".join(map(str, sizes)))
-        return 0
-    if len(argv) != 4 or argv[1] not in FAMILIES or not argv[2].isdigit() or int(argv[2]) < 2:
-        sys.stderr.write(__doc__)
-        return 2
-    print(write(argv[1], int(argv[2]), argv[3]))
-    return 0
+    return gen.command_line(argv, FAMILIES, write, __doc__, least=2)
 
 
 if __name__ == "__main__":
