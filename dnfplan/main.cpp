@@ -154,6 +154,19 @@ void add_search_flags(common::OptionTable& table, dnf::Planner& planner)
                "search is A*, so the plan is a shortest one; under\n"
                "--bound N, an exhausted search proves that no plan of\n"
                "fewer than N actions exists.");
+    table.value({"--estimate"}, "max|lm-cut",
+                [&planner](const std::string& estimate) {
+                    if (estimate != "max" && estimate != "lm-cut")
+                        return false;
+                    planner.set_lm_cut(estimate == "lm-cut");
+                    return true;
+                },
+                "With --optimal: the lower bound that guides A*. max (the\n"
+                "default): the dearest goal clause when each step costs\n"
+                "the dearest of its conditions plus one. lm-cut: the sum\n"
+                "over cuts of steps that every relaxed plan needs, found\n"
+                "one after another; never below max, often above it, so\n"
+                "fewer states are met, each at a higher cost.");
     table.flag({"--preconditions-by-cases"}, [&planner] {
         planner.set_preconditions_by_cases(true);
         return true;
@@ -282,6 +295,8 @@ int main(int argc, char** argv)
     // Only the lazy searches take a weight.
     if (planner.weight() != 0 && planner.search_method() != dnf::SearchMethod::TAGS &&
         planner.search_method() != dnf::SearchMethod::SAMPLES)
+        print_usage(prog);
+    if (planner.lm_cut() && !planner.optimal())
         print_usage(prog);
     if (planner.optimal() && (planner.search_method() != dnf::SearchMethod::SAMPLES || planner.weight() != 0))
         print_usage(prog);

@@ -151,6 +151,7 @@ int Planner::search_samples()
     m_samples->set_bound(m_bound);
     m_samples->set_weight(m_weight);
     m_samples->set_optimal(m_optimal);
+    m_samples->set_lm_cut(m_lm_cut);
     m_samples->set_hill_climbing(m_hill_climbing);
     const SamplePlanner::Outcome outcome = m_samples->run(plan);
     if (outcome == SamplePlanner::Outcome::UNSOLVABLE) {

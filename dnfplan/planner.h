@@ -82,6 +82,9 @@ public:
     // when each of its complete states satisfies some executability law.
     void set_preconditions_by_cases(bool by_cases) { m_preconditions_by_cases = by_cases; }
     bool optimal() const { return m_optimal; }
+    // With --optimal: the landmark-cut estimate in place of the max value.
+    void set_lm_cut(bool lm_cut) { m_lm_cut = lm_cut; }
+    bool lm_cut() const { return m_lm_cut; }
     // With --search tags or samples: enforced hill-climbing before the
     // greedy search (search/hill_climbing.h).
     void set_hill_climbing(bool climb) { m_hill_climbing = climb; }
@@ -167,6 +170,7 @@ private:
     unsigned m_weight = 0;
     bool m_hill_climbing = false;
     bool m_optimal = false;
+    bool m_lm_cut = false;
     bool m_preconditions_by_cases = false;
     int m_search_status = 0;  // how the search ended, as exit_status() tells it
     const Reader* m_reader;

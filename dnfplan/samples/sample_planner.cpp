@@ -1,6 +1,7 @@
 #include "dnfplan/samples/sample_planner.h"
 
 #include "dnfplan/tags/tag_heuristic.h"
+#include "dnfplan/tags/tag_lm_cut.h"
 #include "dnfplan/tags/tag_problem.h"
 #include "dnfplan/tags/tag_search.h"
 #include "search/astar.h"
@@ -98,7 +99,11 @@ bool SamplePlanner::search(std::vector<std::size_t>& plan, bool& exact)
     TagHeuristic heuristic(problem);
     TagSpace space(problem);
     search::Result result;
-    if (m_optimal) {
+    if (m_optimal && m_lm_cut) {
+        TagLmCut lm_cut(problem);
+        TagLmCutEstimator estimator(space, lm_cut);
+        result = search::astar(space, estimator, {.bound = m_bound});
+    } else if (m_optimal) {
         TagMaxEstimator estimator(space, heuristic);
         result = search::astar(space, estimator, {.bound = m_bound});
     } else {

@@ -60,6 +60,9 @@ public:
     // plan of the problem, and under a bound, an exact round without a plan
     // proves that the problem has none of fewer actions.
     void set_optimal(bool optimal) { m_optimal = optimal; }
+    // With set_optimal: A* with the landmark-cut estimate (tag_lm_cut.h),
+    // at least the max value and still a lower bound, for fewer states.
+    void set_lm_cut(bool lm_cut) { m_lm_cut = lm_cut; }
     // After run(): whether its plan is a shortest one, or its NO_PLAN under
     // a bound a proof that none is shorter than the bound (see set_optimal).
     bool proven() const { return m_proven; }
@@ -87,6 +90,7 @@ private:
     unsigned m_weight = 0;
     bool m_hill_climbing = false;
     bool m_optimal = false;
+    bool m_lm_cut = false;
     bool m_proven = false;
     SatCheck m_check;
     std::vector<CompleteState> m_sample;
