@@ -11,16 +11,25 @@
 // fact taken decides when to stop (at the goal), before or after the units
 // needing it are told.
 //
+// Summed costs can grow exponentially with the depth of a chain whose units
+// each need several facts of the previous step (a problem made of copies,
+// each step needing its condition in every copy), so SUM keeps buckets only
+// below SUM_BUCKETS; a dearer fact goes on a heap ordered by cost and then
+// by the order of reaching, which takes facts in the order the buckets
+// would. Summed costs stop growing at MAX_SUM, so that they never overflow.
+//
 // The task must be finished first and outlive the exploration, which reads
-// its arrays directly. All arrays are sized once; reached facts are stamped
-// with the number of the exploration, so starting one clears nothing but the
-// buckets used.
+// its arrays directly. All arrays are sized once (the heap grows to its
+// peak); reached facts are stamped with the number of the exploration, so
+// starting one clears nothing but the buckets used.
 #pragma once
 
 #include "relaxation/relaxed_task.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace relaxation {
@@ -38,6 +47,9 @@ template <Combine COMBINE>
 class Exploration {
 public:
     using Cost = std::int64_t;
+    // SUM: the buckets kept, and the largest cost.
+    static constexpr std::size_t SUM_BUCKETS = std::size_t{1} << 16;
+    static constexpr Cost MAX_SUM = Cost{1} << 40;
 
     explicit Exploration(const RelaxedTask& task)
         : m_task(task),
@@ -71,6 +83,8 @@ public:
         for (std::size_t b = 0; b <= m_top && b < m_buckets.size(); ++b)
             m_buckets[b].clear();
         m_top = 0;
+        m_heap.clear();
+        m_heap_serial = 0;
     }
 
     // Reaches f at cost c through unit (NONE: given at the start), unless it
@@ -87,6 +101,11 @@ public:
         m_supporter[f] = unit;
         const auto b = static_cast<std::size_t>(c);
         if constexpr (COMBINE == Combine::SUM) {
+            if (b >= SUM_BUCKETS) {
+                m_heap.push_back({c, m_heap_serial++, f});
+                std::push_heap(m_heap.begin(), m_heap.end(), std::greater<>());
+                return;
+            }
             if (b >= m_buckets.size())
                 m_buckets.resize(b + 1);
         }
@@ -113,11 +132,16 @@ public:
                 const Fact f = m_buckets[b][i];
                 if (m_cost[f] != c)
                     continue;  // reached more cheaply since
-                const Next next = at_fact(f);
-                if (next == Next::STOP_NOW)
+                if (take(f, c, at_fact))
                     return true;
-                process(f, c);
-                if (next == Next::STOP_AFTER)
+            }
+        }
+        if constexpr (COMBINE == Combine::SUM) {
+            while (!m_heap.empty()) {
+                std::pop_heap(m_heap.begin(), m_heap.end(), std::greater<>());
+                const HeapEntry entry = m_heap.back();
+                m_heap.pop_back();
+                if (m_cost[entry.fact] == entry.cost && take(entry.fact, entry.cost, at_fact))
                     return true;
             }
         }
@@ -131,6 +155,25 @@ public:
     std::uint32_t supporter(Fact f) const { return m_supporter[f]; }
 
 private:
+    // A fact of the heap: dearer than the buckets.
+    struct HeapEntry {
+        Cost cost;
+        std::uint64_t serial;  // the order of reaching
+        Fact fact;
+        bool operator>(const HeapEntry& o) const { return cost != o.cost ? cost > o.cost : serial > o.serial; }
+    };
+
+    // Takes f at cost c; true when at_fact stops the exploration.
+    template <class AtFact>
+    bool take(Fact f, Cost c, AtFact& at_fact)
+    {
+        const Next next = at_fact(f);
+        if (next == Next::STOP_NOW)
+            return true;
+        process(f, c);
+        return next == Next::STOP_AFTER;
+    }
+
     // Tells the units needing f, taken at cost c.
     void process(Fact f, Cost c)
     {
@@ -138,7 +181,7 @@ private:
         for (std::uint32_t k = m_needers_begin[f]; k < end; ++k) {
             const std::uint32_t u = m_needers[k];
             if constexpr (COMBINE == Combine::SUM) {
-                m_unit_cost[u] += c;
+                m_unit_cost[u] = std::min(m_unit_cost[u] + c, MAX_SUM);
                 if (--m_missing[u] == 0)
                     fire(u, m_unit_cost[u]);
             } else if (--m_missing[u] == 0) {
@@ -150,7 +193,9 @@ private:
     void fire(std::uint32_t u, Cost base)
     {
         const Unit& unit = m_units[u];
-        const Cost c = base + unit.cost;
+        Cost c = base + unit.cost;
+        if constexpr (COMBINE == Combine::SUM)
+            c = std::min(c, MAX_SUM);
         for (std::uint32_t k = unit.add_begin; k < unit.add_end; ++k)
             reach(m_adds[k], c, u);
     }
@@ -169,6 +214,8 @@ private:
     std::vector<Cost> m_unit_cost;           // per unit, SUM: the costs of its preconditions taken
     std::vector<std::vector<Fact>> m_buckets;
     std::size_t m_top = 0;  // the highest bucket used in this exploration
+    std::vector<HeapEntry> m_heap;  // SUM: the facts dearer than the buckets
+    std::uint64_t m_heap_serial = 0;
 };
 
 }  // namespace relaxation

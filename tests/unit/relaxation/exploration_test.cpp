@@ -1,0 +1,97 @@
+// Summed costs that double at every step of a chain, as in the problem of a
+// sample of several states, where each step needs its condition in every
+// copy: the exploration must reach every fact at bounded memory, without
+// overflowing, and take the facts cheapest first, in the order reached.
+#include "relaxation/exploration.h"
+#include "relaxation/relaxed_task.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using relaxation::Combine;
+using relaxation::Exploration;
+using relaxation::Fact;
+using Sum = Exploration<Combine::SUM>;
+
+TEST(Exploration, SummedCostsThatDoubleStayBoundedAndInOrder)
+{
+    // Facts a_i = 2i and b_i = 2i + 1; {a_i, b_i} gives a_{i+1} and b_{i+1} at
+    // cost 1, so a_i costs 2^i - 1 until the costs stop at MAX_SUM. Steps
+    // past 64 would overflow a 64-bit cost; past 40, buckets per cost would
+    // not fit in memory.
+    const std::uint32_t steps = 80;
+    relaxation::RelaxedTask task(2 * (steps + 1));
+    for (std::uint32_t i = 0; i < steps; ++i) {
+        const Fact pre[] = {2 * i, 2 * i + 1};
+        const Fact adds[] = {2 * i + 2, 2 * i + 3};
+        task.add_unit(pre, adds, i, 1);
+    }
+    task.finish();
+    Sum exploration(task);
+    for (int run = 0; run < 2; ++run) {  // the second starts from what the first left
+        exploration.start();
+        exploration.reach(0, 0, relaxation::NONE);
+        exploration.reach(1, 0, relaxation::NONE);
+        std::vector<Fact> taken;
+        EXPECT_FALSE(exploration.run([&](Fact f) {
+            taken.push_back(f);
+            return relaxation::Next::GO_ON;
+        }));
+        ASSERT_EQ(taken.size(), task.fact_count()) << "run " << run;
+        Sum::Cost expected = 0;
+        for (std::uint32_t i = 0; i <= steps; ++i) {
+            // Taken in the order reached: a_i, then b_i.
+            EXPECT_EQ(taken[2 * i], 2 * i) << "run " << run;
+            EXPECT_EQ(taken[2 * i + 1], 2 * i + 1) << "run " << run;
+            EXPECT_EQ(exploration.cost(2 * i), expected) << "a_" << i;
+            EXPECT_EQ(exploration.cost(2 * i + 1), expected) << "b_" << i;
+            expected = std::min(std::min(2 * expected, Sum::MAX_SUM) + 1, Sum::MAX_SUM);
+        }
+        EXPECT_EQ(exploration.cost(2 * steps), Sum::MAX_SUM);
+        EXPECT_EQ(exploration.supporter(2 * steps), steps - 1);
+    }
+}
+
+TEST(Exploration, AFactDearerThanTheBucketsTakesItsCheaperCost)
+{
+    // g is reached dear from a fact of a chain of doublings first, then cheaply by
+    // a second unit whose condition is taken later; it keeps the cheaper
+    // cost and unit, and is taken once.
+    const std::uint32_t steps = 30;  // a_30 costs 2^30 - 1
+    relaxation::RelaxedTask task(2 * (steps + 1) + 3);
+    for (std::uint32_t i = 0; i < steps; ++i) {
+        const Fact pre[] = {2 * i, 2 * i + 1};
+        const Fact adds[] = {2 * i + 2, 2 * i + 3};
+        task.add_unit(pre, adds, i, 1);
+    }
+    const Fact g = 2 * (steps + 1), h = g + 1, start = g + 2;
+    const Fact dear[] = {2 * 20};  // a_20 costs 2^20 - 1, past the buckets
+    task.add_unit(dear, std::vector<Fact>{g}, 100, 1'000'000'000);
+    const Fact cheap[] = {start};
+    task.add_unit(cheap, std::vector<Fact>{h}, 101, 2'000'000);
+    task.add_unit(std::vector<Fact>{h}, std::vector<Fact>{g}, 102, 1);
+    task.finish();
+    Sum exploration(task);
+    exploration.start();
+    exploration.reach(0, 0, relaxation::NONE);
+    exploration.reach(1, 0, relaxation::NONE);
+    exploration.reach(start, 0, relaxation::NONE);
+    std::vector<std::pair<Fact, Sum::Cost>> taken;
+    exploration.run([&](Fact f) {
+        taken.emplace_back(f, exploration.cost(f));
+        return relaxation::Next::GO_ON;
+    });
+    EXPECT_EQ(exploration.cost(g), 2'000'001);
+    EXPECT_EQ(exploration.supporter(g), steps + 2);  // the unit from h
+    EXPECT_EQ(std::count_if(taken.begin(), taken.end(), [g](const auto& t) { return t.first == g; }), 1);
+    EXPECT_TRUE(std::is_sorted(taken.begin(), taken.end(),
+                               [](const auto& x, const auto& y) { return x.second < y.second; }));
+}
+
+}  // namespace
