@@ -11,6 +11,8 @@ ends() {
     "$program" "$@" --result result.json > with.out 2> with.err
     local with=$?
     sed -i -E '/^DNF version|Time:|\(sec\)/d' plain.out with.out
+    # The sample rounds' progress lines give their seconds.
+    sed -i -E 's/[0-9]+\.[0-9]+ s\b/<t> s/g' plain.err with.err
     if cmp -s plain.out with.out && cmp -s plain.err with.err && [ "$plain" = "$with" ]; then
         echo "same output, status $with"
     else
