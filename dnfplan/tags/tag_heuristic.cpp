@@ -8,8 +8,7 @@ using relaxation::NONE;
 
 TagHeuristic::TagHeuristic(const TagProblem& problem) : m_problem(problem), m_task(problem.fluent_count())
 {
-    add_effect_units();
-    add_merge_units();
+    add_tag_units(problem, m_task);
     m_task.finish();
     m_goal_clauses.resize(problem.literal_count());
     for (std::uint32_t c = 0; c < problem.goal().size(); ++c)
@@ -20,11 +19,10 @@ TagHeuristic::TagHeuristic(const TagProblem& problem) : m_problem(problem), m_ta
     m_clause_done.assign(problem.goal().size(), 0);
 }
 
-void TagHeuristic::add_effect_units()
+void add_tag_units(const TagProblem& problem, relaxation::RelaxedTask& task)
 {
     // The literal whose K l/t each tag fluent is: a unit that adds K l need
     // not add them too, since the unit from K l to its K l/t does.
-    const TagProblem& problem = m_problem;
     std::vector<Fluent> owner(problem.fluent_count());
     for (std::size_t l = 0; l < problem.literal_count(); ++l) {
         owner[l] = static_cast<Fluent>(l);
@@ -54,18 +52,12 @@ void TagHeuristic::add_effect_units()
             for (Fluent f : effect.add)
                 if (f < problem.literal_count())
                     added[f] = 0;
-            m_task.add_unit(pre, add, a, 1);
+            task.add_unit(pre, add, a, 1);
         }
     }
-}
-
-void TagHeuristic::add_merge_units()
-{
     // Merges, and K l giving every K l/t.
-    FluentList pre;
-    FluentList add;
-    for (std::size_t l = 0; l < m_problem.literal_count(); ++l) {
-        const std::vector<TagRange>& ranges = m_problem.ranges(static_cast<Literal>(l));
+    for (std::size_t l = 0; l < problem.literal_count(); ++l) {
+        const std::vector<TagRange>& ranges = problem.ranges(static_cast<Literal>(l));
         if (ranges.empty())
             continue;
         const auto literal = static_cast<Fluent>(l);
@@ -76,9 +68,9 @@ void TagHeuristic::add_merge_units()
                 pre.push_back(r.first + k);
                 add.push_back(r.first + k);
             }
-            m_task.add_unit(pre, std::span<const Fluent>(&literal, 1), NONE, 0);
+            task.add_unit(pre, std::span<const Fluent>(&literal, 1), NONE, 0);
         }
-        m_task.add_unit(std::span<const Fluent>(&literal, 1), add, NONE, 0);
+        task.add_unit(std::span<const Fluent>(&literal, 1), add, NONE, 0);
     }
 }
 

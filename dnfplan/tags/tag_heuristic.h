@@ -34,6 +34,12 @@ namespace dnf {
 using Word = std::uint64_t;
 inline bool holds(const Word* state, Fluent f) { return (state[f >> 6] >> (f & 63)) & 1u; }
 
+// The units of the relaxed task of a compiled problem: one per conditional
+// effect that adds something, needing the action's condition and the
+// effect's, at cost 1 under its compiled action; then the merges, and the
+// steps from K l to every K l/t, at no cost.
+void add_tag_units(const TagProblem& problem, relaxation::RelaxedTask& task);
+
 class TagHeuristic {
 public:
     using Value = std::int64_t;
@@ -64,9 +70,6 @@ public:
 private:
     static constexpr Value UNREACHED = std::numeric_limits<Value>::max();
 
-    // The units: one per effect that adds something, then the merges.
-    void add_effect_units();
-    void add_merge_units();
     // The cost of reaching the goal clauses; false when one is not reached.
     // The clause reached last is at the cost of the last fact taken.
     template <class Exploration>
