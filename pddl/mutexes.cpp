@@ -12,14 +12,6 @@ namespace {
 
 bool holds(const std::vector<int>& sorted, int x) { return std::binary_search(sorted.begin(), sorted.end(), x); }
 
-void merge_into(std::vector<int>& into, const std::vector<int>& more)
-{
-    std::vector<int> merged;
-    merged.reserve(into.size() + more.size());
-    std::set_union(into.begin(), into.end(), more.begin(), more.end(), std::back_inserter(merged));
-    into.swap(merged);
-}
-
 }  // namespace
 
 Mutexes::Mutexes(const StringList& fluents, const std::vector<PropositionList>& actions, const PropositionList& statics,
@@ -53,7 +45,7 @@ Mutexes::Mutexes(const StringList& fluents, const std::vector<PropositionList>& 
     m_changed.assign(n, 0);
     m_adders.assign(n, {});
     m_preconditions.assign(actions.size(), {});
-    m_action_laws.assign(actions.size(), {});
+    m_deleters.assign(n, {});
     std::vector<char> in_conditions(n, 0);
     for (std::size_t a = 0; a < actions.size(); ++a) {
         for (const Proposition& law : actions[a]) {
@@ -75,9 +67,10 @@ Mutexes::Mutexes(const StringList& fluents, const std::vector<PropositionList>& 
                 m_changed[x] = 1;
                 m_adders[x].push_back(static_cast<int>(m_laws.size()));
             }
-            for (int x : l.dels)
+            for (int x : l.dels) {
                 m_changed[x] = 1;
-            m_action_laws[a].push_back(static_cast<int>(m_laws.size()));
+                m_deleters[x].push_back(static_cast<int>(m_laws.size()));
+            }
             m_laws.push_back(std::move(l));
         }
     }
@@ -178,12 +171,15 @@ bool Mutexes::exclusive(int a, int b) const
 
 bool Mutexes::allowed(const Condition& a, const Condition* b) const
 {
-    std::vector<int> pos = a.pos;
-    std::vector<int> neg = a.neg;
-    if (b != nullptr) {
-        merge_into(pos, b->pos);
-        merge_into(neg, b->neg);
-    }
+    auto join = [&](const std::vector<int>& x, const std::vector<int>* y, std::vector<int>& into) -> const std::vector<int>& {
+        if (y == nullptr || y->empty())
+            return x;
+        into.clear();
+        std::set_union(x.begin(), x.end(), y->begin(), y->end(), std::back_inserter(into));
+        return into;
+    };
+    const std::vector<int>& pos = join(a.pos, b != nullptr ? &b->pos : nullptr, m_pos);
+    const std::vector<int>& neg = join(a.neg, b != nullptr ? &b->neg : nullptr, m_neg);
     for (std::size_t i = 0; i < pos.size(); ++i) {
         if (m_never[pos[i]] || holds(neg, pos[i]))
             return false;
@@ -216,9 +212,13 @@ bool Mutexes::stays_false_after_adds(int p, int q)
         const Law& law = m_laws[l];
         const std::vector<Condition>& terms = m_preconditions[law.action].empty() ? always : m_preconditions[law.action];
         for (const Condition& e : terms) {
-            Condition context = law.pre;
-            merge_into(context.pos, e.pos);
-            merge_into(context.neg, e.neg);
+            Condition& context = m_context;
+            context.pos.clear();
+            context.neg.clear();
+            std::set_union(law.pre.pos.begin(), law.pre.pos.end(), e.pos.begin(), e.pos.end(),
+                           std::back_inserter(context.pos));
+            std::set_union(law.pre.neg.begin(), law.pre.neg.end(), e.neg.begin(), e.neg.end(),
+                           std::back_inserter(context.neg));
             if (!allowed(context))
                 continue;
             // No law that may fire alongside adds q.
@@ -234,9 +234,9 @@ bool Mutexes::stays_false_after_adds(int p, int q)
             if (was_false)
                 continue;
             bool deleted = false;
-            for (int l2 : m_action_laws[law.action]) {
+            for (int l2 : m_deleters[q]) {
                 const Law& d = m_laws[l2];
-                if (!holds(d.dels, q))
+                if (d.action != law.action)
                     continue;
                 bool implied = true;
                 for (int x : d.pre.pos)
@@ -248,7 +248,7 @@ bool Mutexes::stays_false_after_adds(int p, int q)
                     break;
                 }
             }
-            m_budget -= std::min<std::size_t>(m_budget, m_action_laws[law.action].size());
+            m_budget -= std::min<std::size_t>(m_budget, m_deleters[q].size());
             if (!deleted)
                 return false;
         }

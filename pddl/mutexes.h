@@ -97,10 +97,13 @@ private:
     std::vector<Law> m_laws;
     std::vector<std::vector<Condition>> m_preconditions;  // per action: the terms; empty: always
     std::vector<std::vector<int>> m_adders;               // per fluent: laws that add it
-    std::vector<std::vector<int>> m_action_laws;          // per action: its laws
+    std::vector<std::vector<int>> m_deleters;             // per fluent: laws that delete it
     std::vector<char> m_never;                            // per fluent: proven (or candidate) never true
     std::unordered_set<std::uint64_t> m_pairs;            // proven (or candidate) exclusive pairs
     std::size_t m_budget;
+    // Scratch of allowed(): the conditions joined, kept between calls.
+    mutable std::vector<int> m_pos, m_neg;
+    Condition m_context;  // of stays_false_after_adds()
     bool m_proven = false;
 };
 

@@ -67,6 +67,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <ostream>
 #include <string>
 #include <unordered_map>
@@ -126,6 +127,7 @@ private:
         bool valid = true;  // false after an undeclared variable
         int params = 0;
         std::vector<LiftedAtom> atoms;
+        std::map<std::vector<int>, int> atom_index;  // predicate and arguments -> index in atoms
         Dnf precondition;                      // the body, for a derived rule
         Effect direct;                         // condition unused
         std::vector<Effect> conditional;

@@ -101,11 +101,12 @@ int ReachabilityGrounder::lifted_atom(Schema& schema, const Formula* atom)
     for (const Term& arg : atom->m_args)
         lifted.args.push_back(arg.m_is_const ? object_index(arg.m_value)
                                              : -1 - parameter_of(*schema.structure, arg.m_name));
-    for (std::size_t i = 0; i < schema.atoms.size(); ++i)
-        if (schema.atoms[i].pred == lifted.pred && schema.atoms[i].args == lifted.args)
-            return static_cast<int>(i);
-    schema.atoms.push_back(std::move(lifted));
-    return static_cast<int>(schema.atoms.size() - 1);
+    std::vector<int> key = lifted.args;
+    key.insert(key.begin(), lifted.pred);
+    const auto [found, added] = schema.atom_index.try_emplace(std::move(key), static_cast<int>(schema.atoms.size()));
+    if (added)
+        schema.atoms.push_back(std::move(lifted));
+    return found->second;
 }
 
 ReachabilityGrounder::Dnf ReachabilityGrounder::lifted_dnf(Schema& schema, const Formula* f)
