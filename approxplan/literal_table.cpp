@@ -10,8 +10,6 @@ namespace approx {
 
 namespace {
 
-constexpr std::size_t MAX_FLUENTS = 32768;
-
 [[noreturn]] void undeclared_literal(const std::string& name)
 {
     std::printf("ERROR: Literal %s is undeclared.\nCheck the fluent declaration.\n\n", name.c_str());
@@ -22,9 +20,10 @@ constexpr std::size_t MAX_FLUENTS = 32768;
 
 [[noreturn]] void too_many_fluents(std::size_t n)
 {
-    std::printf("ERROR: Too many fluents: %zu (at most %zu).\n", n, MAX_FLUENTS);
-    const std::string limit = "Too many fluents: " + std::to_string(n) + " (at most " + std::to_string(MAX_FLUENTS) + ")";
+    std::printf("ERROR: Too many fluents: %zu (at most %zu).\n", n, common::MAX_FLUENTS);
+    const std::string limit = "Too many fluents: " + std::to_string(n) + " (at most " + std::to_string(common::MAX_FLUENTS) + ")";
     common::note_result_limit("ERROR: " + limit + ".", limit);
+    common::set_result_number("fluents", static_cast<long>(n));
     std::fflush(stdout);
     std::exit(common::EXIT_INPUT_ERROR);
 }
@@ -33,7 +32,7 @@ constexpr std::size_t MAX_FLUENTS = 32768;
 
 void LiteralTable::build(const common::StringList& fluents)
 {
-    if (fluents.size() > MAX_FLUENTS)
+    if (fluents.size() > common::MAX_FLUENTS)
         too_many_fluents(fluents.size());
     m_literal_names.reserve(2 * fluents.size());
     Literal k = 0;

@@ -152,6 +152,28 @@ def square(n, goal):
     return pb, ["(x ?c)", "(y ?c)"], cells
 
 
+def cells(n):
+    """An n-by-n grid with a fluent per cell: the robot starts in one of the
+    four cells of the central two-by-two block and must reach the top-right
+    corner, which its moves against the walls find from every start."""
+    pb = Problem("cells")
+    names = [[f"x{x}y{y}" for y in range(n)] for x in range(n)]
+    at = [[pb.fluent(f"at({names[x][y]})", f"(at {names[x][y]})") for y in range(n)] for x in range(n)]
+
+    def step(dx, dy):
+        return [([at[x + dx][y + dy], "-" + at[x][y]], [at[x][y]])
+                for x in range(n) for y in range(n) if 0 <= x + dx < n and 0 <= y + dy < n]
+
+    pb.actions += [("right", "right", [], step(1, 0)), ("left", "left", [], step(-1, 0)),
+                   ("up", "up", [], step(0, 1)), ("down", "down", [], step(0, -1))]
+    m = (n - 1) // 2
+    start = [at[m][m], at[m + 1][m], at[m][m + 1], at[m + 1][m + 1]]
+    pb.init_oneofs.append(start)
+    pb.init_known = ["-" + a for row in at for a in row if a not in start]
+    pb.goal = [at[n - 1][n - 1]]
+    return pb, ["(at ?c)"], [c for row in names for c in row]
+
+
 def safe(n):
     pb = Problem("safe")
     combos = [f"k{i}" for i in range(1, n + 1)]
@@ -172,6 +194,7 @@ FAMILIES = {
     "sqr-center": (lambda n: square(n, "center"), [3, 5, 7, 9, 13, 17, 25, 33, 49, 65]),
     "sqr-corner": (lambda n: square(n, "corner"), [3, 5, 7, 9, 13, 17, 25, 33, 49, 65]),
     "safe": (safe, [2, 4, 8, 16, 32, 64, 128, 256]),
+    "cells": (cells, [4, 8, 16, 32, 64, 128, 201]),
 }
 
 

@@ -222,6 +222,8 @@ public:
                 result.sampled_states = count();
             else if (name == "belief_states")
                 result.belief_states = count();
+            else if (name == "fluents")
+                result.fluents = count();
             else if (name == "checked")
                 result.checked = boolean();
             else if (name == "statistics")

@@ -17,6 +17,8 @@
 //   "sampled_states"  the sampled initial states that admit no plan;
 //   "belief_states"   the belief states of a search over complete states
 //                     that ended without a plan, which proves there is none;
+//   "fluents"         with status "limit": the fluents of an input that has
+//                     more than the program's literals can number;
 //   "message"         the error line the run ended with (the first one it
 //                     printed), or what else it says of its end;
 //   "limit"           which limit of the program the input passes;
@@ -92,6 +94,7 @@ struct Result {
     long executed = -1;
     long sampled_states = -1;
     long belief_states = -1;
+    long fluents = -1;
     bool checked = false;
     std::map<std::string, double> statistics;
 };

@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <utility>
+
+#include "common/literal.h"
 
 namespace confplan {
 
@@ -48,17 +51,34 @@ bool Programs::find(std::string& missing)
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     const std::filesystem::path dir = self.parent_path();
-    auto locate = [&](const char* name, std::string& path) {
-        for (const std::filesystem::path& candidate : {dir / name, dir.parent_path() / name / name}) {
+    auto locate = [&](const char* folder, const char* name, std::string& path) {
+        for (const std::filesystem::path& candidate : {dir / name, dir.parent_path() / folder / name}) {
             if (access(candidate.c_str(), X_OK) == 0) {
                 path = candidate.string();
                 return true;
             }
         }
-        missing = name;
         return false;
     };
-    return !error && locate("approxplan", approxplan) && locate("dnfplan", dnfplan) && locate("pddl2al", pddl2al);
+    if (error)
+        return false;
+    for (const auto& [name, path] : {std::pair{"approxplan", &approxplan}, {"dnfplan", &dnfplan}, {"pddl2al", &pddl2al}}) {
+        if (!locate(name, name, *path)) {
+            missing = name;
+            return false;
+        }
+    }
+    locate("approxplan", "approxplan-wide", approxplan_wide);
+    locate("dnfplan", "dnfplan-wide", dnfplan_wide);
+    return true;
+}
+
+bool Programs::widen_for(std::size_t fluents)
+{
+    if (wide || fluents <= common::MAX_FLUENTS || dnfplan_wide.empty() || approxplan_wide.empty())
+        return false;
+    wide = true;
+    return true;
 }
 
 }  // namespace confplan

@@ -6,6 +6,7 @@
 // one, and atoms the initial state does not mention are false.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,13 +68,25 @@ struct Programs {
     std::string approxplan;
     std::string dnfplan;
     std::string pddl2al;
+    // Their builds with 32-bit literals, for problems with more fluents than
+    // 16-bit literals number (empty when absent), and whether they are in use.
+    std::string approxplan_wide;
+    std::string dnfplan_wide;
+    bool wide = false;
     // Finds them next to this executable, as installed, or in their folders
-    // of a build tree; false, with `missing` set, when one is absent.
+    // of a build tree; false, with `missing` set, when one of the first
+    // three is absent.
     bool find(std::string& missing);
     const std::string& path(Program program) const
     {
+        if (wide && !dnfplan_wide.empty() && !approxplan_wide.empty())
+            return program == Program::DNFPLAN ? dnfplan_wide : approxplan_wide;
         return program == Program::DNFPLAN ? dnfplan : approxplan;
     }
+    // Switches to the wide builds for a problem of `fluents` fluents that
+    // 16-bit literals cannot number; false when they are in use already,
+    // absent, or not needed.
+    bool widen_for(std::size_t fluents);
 };
 
 }  // namespace confplan

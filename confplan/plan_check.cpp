@@ -146,16 +146,18 @@ Status check_plan_file(const Options& options, const Programs& programs, const s
         log.error(record.message);
         return OUT_OF_TIME;
     }
+    Programs checkers = programs;
     if (translated) {
         record.atoms = static_cast<long>(translation.fluent_count());
         record.actions = static_cast<long>(translation.action_count());
+        checkers.widen_for(translation.fluent_count());
     }
     Ladder ladder;
     while (const Checker* checker = ladder.current(translated)) {
         const std::string read = checker->input == Input::TRANSLATION ? scratch + "/pddl2al.stdout"
                                                                       : scratch + "/problem.pddl";
         CheckRun check;
-        if (!prepare_check(*checker, programs, read, &translation, forms, scratch + "/validate.plan", check)) {
+        if (!prepare_check(*checker, checkers, read, &translation, forms, scratch + "/validate.plan", check)) {
             log.error("cannot write " + scratch + "/validate.plan");
             return INTERNAL_ERROR;
         }

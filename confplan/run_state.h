@@ -68,6 +68,7 @@ struct Run {
     std::size_t bound = 0;     // the search's --bound; 0: none
     unsigned weight = 0;       // the search's --weight; 0: none
     bool optimal = false;      // the search runs with --optimal
+    bool wide = false;         // the search runs a wide build of its planner
     bool shortest = false;     // its search said that its plan is a shortest one
     std::size_t plans = 0;     // plans taken from it
     bool restart = false;      // --anytime: its last search ended with a plan

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "common/exit_status.h"
+#include "common/literal.h"
 #include "common/plan_file.h"
 #include "confplan/child.h"
 #include "confplan/reduction.h"
@@ -13,6 +14,12 @@
 namespace confplan {
 
 namespace {
+
+std::string widened_text(std::size_t fluents)
+{
+    return "the problem has " + std::to_string(fluents) + " fluents, more than " +
+           std::to_string(common::MAX_FLUENTS) + ": the methods run the planners' builds with 32-bit literals";
+}
 
 std::string found_text(std::size_t length, std::string_view method)
 {
@@ -110,6 +117,7 @@ void StageMachine::start_search(Run& run)
         args.insert(args.end(), {"--weight", std::to_string(run.weight)});
     if (run.optimal)
         args.emplace_back("--optimal");
+    run.wide = m_state.programs.wide;
     launch(run, m_state.programs.path(method.program), args, program_name(method.program),
            std::min(run.deadline, m_policy.search_end()));
 }
@@ -180,6 +188,8 @@ void StageMachine::translation_ended()
         m_state.log.info("translated: " + std::to_string(m_state.map.fluent_count()) + " ground atoms, " +
                          std::to_string(m_state.map.action_count()) + " ground actions (" + seconds_text(seconds) +
                          " s, " + mib_text(translator.peak_mib()) + ")");
+        if (m_state.programs.widen_for(m_state.map.fluent_count()))
+            m_state.log.info(widened_text(m_state.map.fluent_count()));
     } else if (outcome == Outcome::NO_PLAN) {
         // A goal that holds in no state: no method has anything to search.
         m_state.translation_state = TranslationState::FAILED;
@@ -230,6 +240,18 @@ void StageMachine::search_ended(Run& run)
         outcome = Outcome::UNSOLVABLE;
     if (outcome == Outcome::UNSOLVABLE)
         message = proof_text(result);
+    // More fluents than its literals number: the wide build of its planner
+    // searches again, in what is left of its share.
+    if (outcome == Outcome::NOT_FOR_INPUT && result.fluents > 0 && !run.wide) {
+        if (m_state.programs.widen_for(static_cast<std::size_t>(result.fluents)))
+            m_state.log.info(widened_text(static_cast<std::size_t>(result.fluents)));
+        if (m_state.programs.wide) {
+            m_state.log.info(std::string(run.method->name) + " starts again in the wide build of " +
+                             program_name(run.method->program));
+            start_search(run);
+            return;
+        }
+    }
     // An optimal search exhausted below the shortest plan's length proves it shortest.
     const BestPlan& best = m_policy.best();
     if (outcome == Outcome::NO_PLAN && run.optimal && !best.empty() && best.best_unless_shorter_than(run.bound) &&
@@ -440,7 +462,7 @@ void StageMachine::start_reduction(Run& run)
     // checks the plan once.
     run.child_deadline = std::min(m_state.deadline, m_state.runner.now() + 2 * seconds + 1);
     std::string error;
-    run.child = m_state.runner.start(m_state.programs.dnfplan,
+    run.child = m_state.runner.start(m_state.programs.path(Program::DNFPLAN),
                                      reduction_arguments(m_state.translation, path, seconds), run.dir, REDUCER,
                                      m_schedule.limits(run.child_deadline), error);
     if (!run.child) {

@@ -7,8 +7,8 @@ namespace dnf {
 bool Domain::build_domain()
 {
     const StringList* fluents = m_reader->get_fluents();
-    // Fluent k owns the literals 2k and 2k+1, which must fit in 16 bits.
-    if (fluents->size() > 32768)
+    // Fluent k owns the literals 2k and 2k+1, which must fit in a Literal.
+    if (fluents->size() > common::MAX_FLUENTS)
         fail_too_many_fluents(fluents->size());
 
     for (const std::string& f : *fluents) {

@@ -1,6 +1,7 @@
 #include "dnfplan/language/errors.h"
 
 #include "common/exit_status.h"
+#include "common/literal.h"
 #include "common/result_file.h"
 #include "dnfplan/language/reader.h"
 
@@ -35,9 +36,11 @@ void fail_undeclared_literal(const std::string& name)
 
 void fail_too_many_fluents(std::size_t count)
 {
-    std::cout << "ERROR: Too many fluents: " << count << " (at most 32768)." << std::endl;
-    const std::string limit = "Too many fluents: " + std::to_string(count) + " (at most 32768)";
+    std::cout << "ERROR: Too many fluents: " << count << " (at most " << common::MAX_FLUENTS << ")." << std::endl;
+    const std::string limit = "Too many fluents: " + std::to_string(count) + " (at most " +
+                              std::to_string(common::MAX_FLUENTS) + ")";
     common::note_result_limit("ERROR: " + limit + ".", limit);
+    common::set_result_number("fluents", static_cast<long>(count));
     std::exit(common::EXIT_INPUT_ERROR);
 }
 

@@ -132,7 +132,7 @@ protected:
         options.memory_limit = memory_limit;
         options.anytime = m_anytime;
         options.improve = m_improve;
-        const confplan::Programs programs{"/bin/approxplan", "/bin/dnfplan", "/bin/pddl2al"};
+        const confplan::Programs programs{"/bin/approxplan", "/bin/dnfplan", "/bin/pddl2al", "", "", false};
         const confplan::Log log(quiet);
         confplan::Portfolio portfolio(options, programs, m_scratch, log, m_record, runner);
         return portfolio.run();
