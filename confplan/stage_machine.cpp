@@ -115,8 +115,10 @@ void StageMachine::start_search(Run& run)
         args.insert(args.end(), {"--bound", std::to_string(run.bound)});
     if (run.weight > 0)
         args.insert(args.end(), {"--weight", std::to_string(run.weight)});
+    // The landmark-cut estimate proves more shortest lengths than the max
+    // value in the same time (bench/shortest).
     if (run.optimal)
-        args.emplace_back("--optimal");
+        args.insert(args.end(), {"--optimal", "--estimate", "lm-cut"});
     run.wide = m_state.programs.wide;
     launch(run, m_state.programs.path(method.program), args, program_name(method.program),
            std::min(run.deadline, m_policy.search_end()));
