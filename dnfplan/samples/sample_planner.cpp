@@ -55,7 +55,7 @@ SamplePlanner::Outcome SamplePlanner::run(std::vector<std::size_t>& plan)
             // Under a bound, an exhausted search says nothing of longer plans.
             const bool proof = exact && m_bound == 0;
             m_proven = exact && m_optimal && m_bound > 0;
-            report(m_search_seconds - searched, 0, nullptr,
+            report(m_search_seconds - searched, 0, nullptr, false,
                    proof ? "no plan for the sample" : m_bound ? "no plan under the bound" : "no plan found");
             return proof ? Outcome::UNSOLVABLE : Outcome::NO_PLAN;
         }
@@ -66,7 +66,8 @@ SamplePlanner::Outcome SamplePlanner::run(std::vector<std::size_t>& plan)
         const SatCheck::Verdict verdict = m_check.check(steps, &counterexample);
         const double checked = since(start);
         m_check_seconds += checked;
-        report(m_search_seconds - searched, checked, &plan, verdict.goal ? "valid" : "a counterexample");
+        report(m_search_seconds - searched, checked, &plan, exact && m_optimal,
+               verdict.goal ? "valid" : "a counterexample");
         if (verdict.goal) {
             m_proven = exact && m_optimal;
             return Outcome::PLAN;
@@ -80,14 +81,15 @@ SamplePlanner::Outcome SamplePlanner::run(std::vector<std::size_t>& plan)
 }
 
 void SamplePlanner::report(double search_seconds, double check_seconds, const std::vector<std::size_t>* plan,
-                           const char* outcome) const
+                           bool shortest, const char* outcome) const
 {
     if (!m_progress)
         return;
     std::fprintf(stderr, "Sample round %zu: %zu initial state(s), search %.3f s", m_rounds, m_sample.size(),
                  search_seconds);
     if (plan)
-        std::fprintf(stderr, ", plan of length %zu, SAT check %.3f s", plan->size(), check_seconds);
+        std::fprintf(stderr, ", %s of length %zu, SAT check %.3f s", shortest ? "shortest plan" : "plan", plan->size(),
+                     check_seconds);
     std::fprintf(stderr, ": %s.\n", outcome);
 }
 

@@ -80,8 +80,10 @@ private:
     // One round's search; false when it is exhausted.
     bool search(std::vector<std::size_t>& plan, bool& exact);
 
-    // The line of a round that ended (see set_progress).
-    void report(double search_seconds, double check_seconds, const std::vector<std::size_t>* plan,
+    // The line of a round that ended (see set_progress); `shortest`: its
+    // plan is a shortest one for the sample (an exact problem searched by
+    // A*), so no plan of the whole problem is shorter.
+    void report(double search_seconds, double check_seconds, const std::vector<std::size_t>* plan, bool shortest,
                 const char* outcome) const;
 
     const Domain& m_domain;
