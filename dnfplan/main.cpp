@@ -126,6 +126,16 @@ void add_search_flags(common::OptionTable& table, dnf::Planner& planner)
                 "error), the \"plan\" of the --plan-file, the failing\n"
                 "\"step\", the \"message\" of an error, and \"statistics\".\n"
                 "None after memory ran out.");
+    table.value({"--lower-bound"}, "N",
+                [&planner](const std::string& text) {
+                    planner.set_lower_bound_states(static_cast<std::size_t>(common::positive_integer(text)));
+                    return planner.lower_bound_states() != 0;
+                },
+                "With --result: after a search that found a plan, write\n"
+                "\"lower_bound\" among the \"statistics\": the landmark-cut\n"
+                "estimate of the problem of a sample of up to N initial\n"
+                "states, grown as --search samples grows its sample; no\n"
+                "plan is shorter. Nothing else in the output changes.");
     table.value({"--bound"}, "N",
                 [&planner](const std::string& text) {
                     planner.set_bound(common::positive_integer(text));

@@ -3,6 +3,7 @@
 #include "dnfplan/belief/dnf_converter.h"
 #include "dnfplan/check/plan_reduction.h"
 #include "dnfplan/language/errors.h"
+#include "dnfplan/samples/lower_bound.h"
 #include "common/exit_status.h"
 #include "common/plan_file.h"
 #include "common/result_file.h"
@@ -68,6 +69,9 @@ bool Planner::main()
         execute();
     }
 
+    if (m_task == common::SEARCH &&
+        (m_search_status == common::EXIT_OK || m_search_status == common::EXIT_SHORTEST_PLAN))
+        note_lower_bound();
     if (m_task == common::SEARCH)
         common::set_result_status(m_search_status == common::EXIT_OK            ? common::result_status::PLAN
                                   : m_search_status == common::EXIT_SHORTEST_PLAN ? common::result_status::SHORTEST_PLAN
@@ -76,6 +80,15 @@ bool Planner::main()
     std::cout << "\n";
     print_statistics();
     return true;
+}
+
+void Planner::note_lower_bound() const
+{
+    if (m_lower_bound_states == 0)
+        return;
+    const long bound = sample_lower_bound(m_domain, m_reader->get_init(), m_lower_bound_states - 1);
+    if (bound >= 0)
+        common::set_result_statistic("lower_bound", static_cast<double>(bound));
 }
 
 int Planner::exit_status() const { return m_result_status ? m_search_status : common::EXIT_OK; }

@@ -105,6 +105,11 @@ public:
     void set_by_sat(bool by_sat) { m_by_sat = by_sat; }
     // The exit status tells how a search ended (exit_status()).
     void set_result_status(bool result_status) { m_result_status = result_status; }
+    // After a search that found a plan: the lower bound of a sample of up to
+    // `states` initial states (lower_bound.h) goes into the result file as
+    // the statistic "lower_bound" (0: none is computed).
+    void set_lower_bound_states(std::size_t states) { m_lower_bound_states = states; }
+    std::size_t lower_bound_states() const { return m_lower_bound_states; }
 
     // Builds the problem, then searches or executes, then prints statistics.
     bool main();
@@ -151,6 +156,8 @@ private:
     // The actions of the executed plan file, in m_plan; ends the run when the
     // file cannot be read or names an action the domain lacks.
     void read_executed_plan_file();
+    // The statistic "lower_bound" of the result file (set_lower_bound_states).
+    void note_lower_bound() const;
     // Writes the plan to the plan file, when one was asked for.
     void write_plan_file(const std::vector<std::string>& names) const;
 
@@ -166,6 +173,7 @@ private:
     bool m_check_reduced = false;
     bool m_by_sat = false;
     bool m_result_status = false;
+    std::size_t m_lower_bound_states = 0;
     std::size_t m_bound = 0;
     unsigned m_weight = 0;
     bool m_hill_climbing = false;

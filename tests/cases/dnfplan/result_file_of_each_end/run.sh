@@ -26,6 +26,13 @@ ends lamp.al --search ff --plan-file lamp.plan
 ends lamp.al --search tags --bound 1
 ends unsolvable.al --search samples
 ends shortest.al --search samples --optimal
+# --lower-bound N: one initial state needs one dunk, the sample grown to
+# four states all four; nothing but the result file changes.
+ends bomb.al --search tags --lower-bound 1
+ends bomb.al --search tags --lower-bound 4
+"$program" bomb.al --search tags | sed -E '/^DNF version|Time:|\(sec\)/d' > without.out
+"$program" bomb.al --search tags --lower-bound 4 | sed -E '/^DNF version|Time:|\(sec\)/d' > with.out
+cmp -s without.out with.out && echo "--lower-bound: the same output"
 ends blocked.al -e go go
 ends lamp.al -e flip press
 ends lamp.al --brief -e flip
