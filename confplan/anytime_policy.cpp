@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <utility>
 
 namespace confplan {
@@ -20,6 +21,14 @@ unsigned next_weight(unsigned weight)
         if (weight == ANYTIME_WEIGHTS[k])
             return ANYTIME_WEIGHTS[k + 1];
     return weight == 0 ? ANYTIME_WEIGHTS.front() : ANYTIME_WEIGHTS.back();
+}
+
+// "3 times the lower bound": the factor of far_above_bound, as the log says it.
+std::string far_text()
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", IMPROVE_FAR_ABOVE_BOUND);
+    return text;
 }
 
 }  // namespace
@@ -80,6 +89,7 @@ void AnytimePolicy::offer(Run& run, std::string line, bool reduced, std::size_t 
     const bool taken = m_best.offer({std::string(run.method->name), run.plan, found, reduced}, file, written);
     ++m_offered;
     m_improved = m_improved || (taken && !first);
+    m_lower_bound = std::max(m_lower_bound, run.lower_bound);
     if (!m_state.options.anytime && first) {
         m_first_plan = m_best.measure() + " from " + std::string(run.method->name);
         m_first_run = &run;
@@ -95,13 +105,16 @@ void AnytimePolicy::offer(Run& run, std::string line, bool reduced, std::size_t 
             line += "; not shorter than " + best.substr(best.find(' ') + 1);
         else
             line += (m_best.by_cost() ? "; the cheapest so far (" + m_best.measure() + ")" : "; the shortest so far") +
-                    (file.empty() ? "" : written ? ", in " + file : "");
+                    (file.empty() ? "" : written ? ", in " + file : "") + (taken ? end_extension() : "");
         m_state.log.info(line);
     }
     if (!written)
         m_state.log.error(file + ": the plan cannot be written");
     if (run.shortest && m_best.best_unless_shorter_than(found))
         proved_shortest(std::string(run.method->name) + " proved it a shortest plan");
+    else if (improving() && m_lower_bound > 0 && m_best.best_unless_shorter_than(m_lower_bound))
+        proved_shortest("no plan has fewer actions than the lower bound " + std::to_string(m_lower_bound) +
+                        " of a sample of initial states");
     else
         restart_bounded();
 }
@@ -186,14 +199,33 @@ void AnytimePolicy::begin_improvement(const Run& run, const std::string& line)
         return;
     }
     m_improving = true;
-    const double seconds = improvement_seconds(run.found_at - m_state.start, m_state.deadline - run.found_at);
+    const double found_after = run.found_at - m_state.start;
+    const double remaining = m_state.deadline - run.found_at;
+    const PhaseLength phase = improvement_phase(found_after, remaining, m_best.best().plan.size(), m_lower_bound);
+    const double seconds = phase.seconds;
+    m_base_end = run.found_at + improvement_seconds(found_after, remaining);
     m_improve_end = run.found_at + seconds;
     const double left = m_improve_end - m_state.runner.now();
+    const std::string why = phase.extended ? " (extended: more than " + far_text() + " times the lower bound " +
+                                                 std::to_string(m_lower_bound) + " of a sample of initial states)"
+                                           : "";
     if (left > 0)
-        m_state.log.info(line + "; looking for a shorter plan for " + seconds_text(left) + " s more");
+        m_state.log.info(line + "; looking for a shorter plan for " + seconds_text(left) + " s more" + why);
     else
         m_state.log.info(line + "; the improvement phase of " + seconds_text(seconds) +
                          " s after it was found is over");
+}
+
+// A plan of an extended phase taken: once the best plan is no longer far
+// above the lower bound, the phase ends where it would have without the
+// extension (or now). The log's words for it, or "".
+std::string AnytimePolicy::end_extension()
+{
+    if (!m_improving || m_improve_end <= m_base_end || far_above_bound(m_best.best().plan.size(), m_lower_bound))
+        return "";
+    m_improve_end = std::max(m_base_end, m_state.runner.now());
+    return "; within " + far_text() + " times the lower bound " + std::to_string(m_lower_bound) +
+           ", the improvement phase is no longer extended";
 }
 
 // In the improvement phase, once no method waits for a core, the methods
@@ -254,6 +286,21 @@ double improvement_seconds(double found_after, double remaining)
 {
     return std::clamp(std::min(found_after * IMPROVE_SHARE_OF_SEARCH, remaining * IMPROVE_SHARE_OF_REMAINING), 0.0,
                       IMPROVE_MOST_SECONDS);
+}
+
+bool far_above_bound(std::size_t length, std::size_t lower_bound)
+{
+    return lower_bound > 0 && static_cast<double>(length) > IMPROVE_FAR_ABOVE_BOUND * static_cast<double>(lower_bound);
+}
+
+PhaseLength improvement_phase(double found_after, double remaining, std::size_t length, std::size_t lower_bound)
+{
+    const double base = improvement_seconds(found_after, remaining);
+    if (!far_above_bound(length, lower_bound))
+        return {base, false};
+    const double extended =
+        std::min({IMPROVE_EXTENDED_SECONDS, remaining * IMPROVE_SHARE_OF_REMAINING, IMPROVE_MOST_SECONDS});
+    return extended > base ? PhaseLength{extended, true} : PhaseLength{base, false};
 }
 
 }  // namespace confplan

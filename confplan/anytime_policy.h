@@ -7,6 +7,7 @@
 // portfolio runs as --anytime does, but the method of the first plan starts
 // again only when no method that has not run yet waits for a core, and a
 // method starts again only on a free core.
+// A plan as short as a lower bound is a shortest one, and ends the phase.
 // At its end the searches are ended; a plan already found, being validated
 // or reduced, is still waited for and may replace a longer one.
 //
@@ -63,6 +64,7 @@ public:
 private:
     bool plan_on_its_way() const;
     void begin_improvement(const Run& run, const std::string& line);
+    std::string end_extension();
     void restart_bounded();
 
     RunState& m_state;
@@ -73,6 +75,8 @@ private:
     // and the plans offered in it, the first one included.
     bool m_improving = false;
     double m_improve_end = std::numeric_limits<double>::infinity();
+    double m_base_end = 0;          // the end it would have without the extension
+    std::size_t m_lower_bound = 0;  // the highest that a run reported with its plan; 0: none
     std::size_t m_offered = 0;
     bool m_improved = false;   // a plan of the phase replaced the first
     std::string m_first_plan;  // "length 186 from tags": the first plan taken
@@ -87,6 +91,22 @@ double improvement_seconds(double found_after, double remaining);
 constexpr double IMPROVE_SHARE_OF_SEARCH = 0.5;
 constexpr double IMPROVE_SHARE_OF_REMAINING = 0.25;
 constexpr double IMPROVE_MOST_SECONDS = 10;
+// The improvement phase after a first plan of `length` steps, with
+// `lower_bound` (0: none) below every plan: improvement_seconds, but while
+// the plan is far above the bound (far_above_bound) at least
+// IMPROVE_EXTENDED_SECONDS, at most a quarter of `remaining`; `extended`
+// tells whether that made it longer.
+struct PhaseLength {
+    double seconds = 0;
+    bool extended = false;
+};
+PhaseLength improvement_phase(double found_after, double remaining, std::size_t length, std::size_t lower_bound);
+// A plan more than IMPROVE_FAR_ABOVE_BOUND times a known lower bound.
+bool far_above_bound(std::size_t length, std::size_t lower_bound);
+constexpr double IMPROVE_FAR_ABOVE_BOUND = 3;
+constexpr double IMPROVE_EXTENDED_SECONDS = 2;
+// The initial states of the sample behind a child's lower bound (dnfplan --lower-bound).
+constexpr unsigned LOWER_BOUND_STATES = 2;
 // In the improvement phase no method starts with less of it left than this.
 constexpr double IMPROVE_LEAST_START_SECONDS = 0.05;
 

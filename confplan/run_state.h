@@ -73,6 +73,9 @@ struct Run {
     std::size_t plans = 0;     // plans taken from it
     bool restart = false;      // --anytime: its last search ended with a plan
     double found_at = 0;       // when its search last ended with a plan
+    // No plan is shorter: the child's "lower_bound" of a sample of initial
+    // states (dnfplan --lower-bound); 0: none reported.
+    std::size_t lower_bound = 0;
     // Taking turns without a time limit: the slices it has had, the end
     // of the one it has now, its place in the queue of turns (creation
     // order first, then the order in which slices ended), the stage it

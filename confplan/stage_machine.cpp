@@ -120,6 +120,11 @@ void StageMachine::start_search(Run& run)
     if (run.optimal)
         args.insert(args.end(), {"--optimal", "--estimate", "lm-cut"});
     run.wide = m_state.programs.wide;
+    // The first search of the translation also bounds every plan from below,
+    // which decides how long the improvement phase looks for a shorter one.
+    if (m_state.options.improve && !m_state.options.anytime && method.program == Program::DNFPLAN &&
+        method.input == Input::TRANSLATION && m_policy.best().empty())
+        args.insert(args.end(), {"--lower-bound", std::to_string(LOWER_BOUND_STATES)});
     launch(run, m_state.programs.path(method.program), args, program_name(method.program),
            std::min(run.deadline, m_policy.search_end()));
 }
@@ -260,6 +265,9 @@ void StageMachine::search_ended(Run& run)
         search_exhausted(result))
         m_policy.proved_shortest(std::string(run.method->name) + " found no plan of fewer actions");
     run.shortest = outcome == Outcome::PLAN && run.optimal && result.status == common::result_status::SHORTEST_PLAN;
+    const auto bound = result.statistics.find("lower_bound");
+    if (outcome == Outcome::PLAN && bound != result.statistics.end())
+        run.lower_bound = static_cast<std::size_t>(std::max(0.0, bound->second));
     // A weighted search below the bound proves nothing; an optimal one may.
     if (outcome == Outcome::NO_PLAN && run.bound > 0 && run.method->takes_optimal && !run.optimal &&
         !m_policy.shortest() && m_state.runner.now() < std::min(run.deadline, m_policy.search_end())) {

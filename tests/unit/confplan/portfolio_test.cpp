@@ -691,6 +691,65 @@ TEST_F(PortfolioTest, TheImprovementPhaseTakesAShorterPlanOnItsWay)
     }
 }
 
+// A lower bound that tags's first search reports beside its plan of 7 steps
+// (found 0.3 s into the run, a phase of 0.15 s): far above it, the phase is
+// extended, and samples, which has not run, finds a plan of 3 steps in it,
+// which ends the extension; not far above it, or without one, samples is
+// ended with the phase before its plan; a plan as short as the bound is a
+// shortest one, and the run ends at once. Only the first searches compute a
+// bound.
+TEST_F(PortfolioTest, APlanFarAboveALowerBoundExtendsTheImprovementPhase)
+{
+    const struct {
+        const char* name;
+        const char* bound;  // the "statistics" of tags's result
+        const char* method;  // of the plan reported
+        std::size_t length;
+        bool shortest;
+        double end;  // of the run
+    } cases[] = {
+        {"far above the bound", R"({"lower_bound": 2})", "samples", 3, false, 1001.4},
+        {"within 3 times the bound", R"({"lower_bound": 3})", "tags", 7, false, 1000.45},
+        {"no bound", R"({})", "tags", 7, false, 1000.45},
+        {"as short as the bound", R"({"lower_bound": 7})", "tags", 7, true, 1000.35},
+    };
+    const std::string seven_steps = "dunk_p1\nflush\ndunk_p1\nflush\ndunk_p1\nflush\nflush\n";
+    const auto quick = [](Script script) {
+        script.seconds = 0.05;
+        return script;
+    };
+    for (const auto& c : cases) {
+        m_improve = true;
+        FakeRunner runner([&](const Started& s) -> Script {
+            if (s.program == "pddl2al")
+                return translated(0.1);
+            if (reducing(s))
+                return quick(reduced_as_given(s));
+            if (validating(s))
+                return quick(execution(s, true));
+            if (s.has("tags") && !s.has("--bound"))
+                return with_result({0.2, 0, 0, "", "", {{"plan", seven_steps}}},
+                                   std::string(R"({"status": "plan", "statistics": )") + c.bound + "}");
+            if (s.has("samples") && s.has("--bound"))
+                return with_result({1, 0, 0, "", "", {{"plan", "dunk_p1\nflush\nflush\n"}}}, R"({"status": "plan"})");
+            return {};  // exact searches on
+        });
+        EXPECT_EQ(run(runner, {"exact", "tags", "samples"}, 2, 100), confplan::SOLVED) << c.name;
+        EXPECT_EQ(m_record.plan_method, c.method) << c.name;
+        EXPECT_EQ(m_record.plan.size(), c.length) << c.name;
+        EXPECT_EQ(m_record.shortest, c.shortest) << c.name;
+        EXPECT_NEAR(runner.now(), c.end, 0.02) << c.name;
+        // Only the first searches compute a bound: tags's, not that of samples in the phase.
+        for (const Started& s : runner.started()) {
+            if (s.program != "dnfplan" || validating(s) || reducing(s))
+                continue;
+            EXPECT_EQ(s.has("--lower-bound"), !s.has("samples")) << c.name << ": " << s.name;
+        }
+        EXPECT_EQ(runner.running(), 0) << c.name;
+        m_record = confplan::RunRecord();
+    }
+}
+
 // The phase's length: half the time to the first plan, at most a quarter of
 // what is left of the limit, and at most IMPROVE_MOST_SECONDS.
 TEST(Improvement, GetsHalfTheTimeToTheFirstPlanWithinItsCaps)
@@ -700,6 +759,36 @@ TEST(Improvement, GetsHalfTheTimeToTheFirstPlanWithinItsCaps)
     EXPECT_DOUBLE_EQ(confplan::improvement_seconds(4, 4), 1);
     EXPECT_DOUBLE_EQ(confplan::improvement_seconds(100, none), confplan::IMPROVE_MOST_SECONDS);
     EXPECT_DOUBLE_EQ(confplan::improvement_seconds(4, -1), 0);
+}
+
+// A plan more than 3 times a lower bound gets at least
+// IMPROVE_EXTENDED_SECONDS, within the quarter of what is left; no bound, a
+// plan within 3 times it, or a longer phase anyway leave the phase as it is.
+TEST(Improvement, IsExtendedWhileThePlanIsFarAboveALowerBound)
+{
+    const double none = std::numeric_limits<double>::infinity();
+    const double extended = confplan::IMPROVE_EXTENDED_SECONDS;
+    const struct {
+        double found_after, remaining;
+        std::size_t length, lower_bound;
+        double seconds;
+        bool extended;
+    } cases[] = {
+        {0.01, 20, 200, 44, extended, true},
+        {0.01, none, 200, 44, extended, true},
+        {0.01, 4, 200, 44, 1, true},                  // a quarter of what is left
+        {0.01, 20, 132, 44, 0.005, false},            // 3 times the bound is not far above it
+        {0.01, 20, 133, 44, extended, true},
+        {0.01, 20, 200, 0, 0.005, false},             // no bound
+        {3 * extended, none, 200, 44, 1.5 * extended, false},  // longer without the bound
+        {0.01, 0, 200, 44, 0, false},                 // nothing left
+    };
+    for (const auto& c : cases) {
+        const confplan::PhaseLength phase =
+            confplan::improvement_phase(c.found_after, c.remaining, c.length, c.lower_bound);
+        EXPECT_DOUBLE_EQ(phase.seconds, c.seconds) << c.length << " over " << c.lower_bound << ", " << c.remaining;
+        EXPECT_EQ(phase.extended, c.extended) << c.length << " over " << c.lower_bound << ", " << c.remaining;
+    }
 }
 
 }  // namespace
