@@ -18,6 +18,17 @@
 // by the order of reaching, which takes facts in the order the buckets
 // would. Summed costs stop growing at MAX_SUM, so that they never overflow.
 //
+// Over Nodes::AND_OR, the task's inner facts skip the buckets: a fact taken
+// first reaches each of its or-facts not yet reached, at its own cost, and
+// tells the or-fact's needers at once, before its own; an and-fact (or an
+// or-fact the caller reaches at the start) tells its needers as soon as it
+// is reached. The caller's test sees the facts of the buckets only. Such an
+// exploration is by layers: costs combine by their largest, an and-fact's
+// unit costs 0 and every other unit 1, and the start's facts are all reached
+// before a unit fires. A fact's cost is then its layer, no fact is reached
+// more cheaply later, and the buckets are one queue, read in order.
+// Nodes::FACTS leaves these tests out of the loops.
+//
 // The task must be finished first and outlive the exploration, which reads
 // its arrays directly. All arrays are sized once (the heap grows to its
 // peak); reached facts are stamped with the number of the exploration, so
@@ -36,6 +47,9 @@ namespace relaxation {
 
 enum class Combine { MAX, SUM };
 
+// Whether an exploration tells the task's inner facts (relaxed_task.h) at once.
+enum class Nodes { FACTS, AND_OR };
+
 // What the caller's test of a fact taken from the buckets asks for.
 enum class Next {
     GO_ON,
@@ -43,10 +57,13 @@ enum class Next {
     STOP_AFTER  // stop once they are
 };
 
-template <Combine COMBINE>
+template <Combine COMBINE, Nodes NODES = Nodes::FACTS>
 class Exploration {
+    static_assert(NODES == Nodes::FACTS || COMBINE == Combine::MAX, "an exploration by layers");
+
 public:
     using Cost = std::int64_t;
+    static constexpr bool AND_OR = NODES == Nodes::AND_OR;
     // SUM: the buckets kept, and the largest cost.
     static constexpr std::size_t SUM_BUCKETS = std::size_t{1} << 16;
     static constexpr Cost MAX_SUM = Cost{1} << 40;
@@ -57,13 +74,18 @@ public:
           m_adds(task.adds().data()),
           m_needers_begin(task.needers_begin()),
           m_needers(task.needers_data()),
+          m_kinds(task.kinds()),
+          m_ors_begin(task.ors_begin()),
+          m_ors(task.ors_data()),
           m_stamp(task.fact_count(), 0),
           m_cost(task.fact_count(), 0),
           m_supporter(task.fact_count(), NONE),
           m_missing(task.unit_count(), 0),
           m_unit_cost(COMBINE == Combine::SUM ? task.unit_count() : 0, 0)
     {
-        if constexpr (COMBINE == Combine::MAX) {
+        if constexpr (AND_OR) {
+            m_queue.resize(task.fact_count());  // each fact is queued once
+        } else if constexpr (COMBINE == Combine::MAX) {
             // Each layer reaches a new fact: no cost goes beyond the number
             // of facts times the dearest unit, so the buckets never grow.
             std::uint32_t dearest = 0;
@@ -78,6 +100,10 @@ public:
     {
         next_round(m_round, {&m_stamp});
         std::copy(m_task.pre_counts().begin(), m_task.pre_counts().end(), m_missing.begin());
+        if constexpr (AND_OR) {
+            m_queue_end = 0;
+            return;
+        }
         if constexpr (COMBINE == Combine::SUM)
             std::fill(m_unit_cost.begin(), m_unit_cost.end(), 0);
         for (std::size_t b = 0; b <= m_top && b < m_buckets.size(); ++b)
@@ -88,9 +114,21 @@ public:
     }
 
     // Reaches f at cost c through unit (NONE: given at the start), unless it
-    // is reached at no more already.
+    // is reached at no more already. An inner fact is told at once.
     void reach(Fact f, Cost c, std::uint32_t unit)
     {
+        if constexpr (AND_OR) {
+            if (m_stamp[f] == m_round)
+                return;
+            m_stamp[f] = m_round;
+            m_cost[f] = c;
+            m_supporter[f] = unit;
+            if (m_kinds[f] != RelaxedTask::FACT)
+                tell(f, c);
+            else
+                m_queue[m_queue_end++] = f;
+            return;
+        }
         if (m_stamp[f] == m_round) {
             if (c >= m_cost[f])
                 return;
@@ -125,6 +163,14 @@ public:
     template <class AtFact>
     bool run(AtFact&& at_fact)
     {
+        if constexpr (AND_OR) {
+            for (std::size_t head = 0; head < m_queue_end; ++head) {
+                const Fact f = m_queue[head];
+                if (take(f, m_cost[f], at_fact))
+                    return true;
+            }
+            return false;
+        }
         for (std::size_t b = 0; b <= m_top; ++b) {
             const auto c = static_cast<Cost>(b);
             // A bucket grows while it is read: zero-cost units add to it.
@@ -151,7 +197,8 @@ public:
     bool reached(Fact f) const { return m_stamp[f] == m_round; }
     // The cost of a reached fact.
     Cost cost(Fact f) const { return m_cost[f]; }
-    // The unit that reached f at its cost; NONE for a fact of the start.
+    // The unit that reached f at its cost; NONE for a fact of the start. For
+    // an or-fact, the alternative that reached it.
     std::uint32_t supporter(Fact f) const { return m_supporter[f]; }
 
 private:
@@ -174,8 +221,27 @@ private:
         return next == Next::STOP_AFTER;
     }
 
-    // Tells the units needing f, taken at cost c.
+    // Tells the units needing f, taken at cost c; first, over AND_OR, the
+    // or-facts that f reaches, which are no alternatives themselves.
     void process(Fact f, Cost c)
+    {
+        if constexpr (AND_OR) {
+            const std::uint32_t ors_end = m_ors_begin[f + 1];
+            for (std::uint32_t k = m_ors_begin[f]; k < ors_end; ++k) {
+                const Fact o = m_ors[k];
+                if (m_stamp[o] == m_round)
+                    continue;
+                m_stamp[o] = m_round;
+                m_cost[o] = c;
+                m_supporter[o] = f;
+                tell(o, c);
+            }
+        }
+        tell(f, c);
+    }
+
+    // Tells the units needing f, at cost c.
+    void tell(Fact f, Cost c)
     {
         const std::uint32_t end = m_needers_begin[f + 1];
         for (std::uint32_t k = m_needers_begin[f]; k < end; ++k) {
@@ -206,6 +272,9 @@ private:
     const Fact* m_adds;
     const std::uint32_t* m_needers_begin;
     const std::uint32_t* m_needers;
+    const std::uint8_t* m_kinds;  // AND_OR: per fact
+    const std::uint32_t* m_ors_begin;
+    const Fact* m_ors;
     std::uint32_t m_round = 0;
     std::vector<std::uint32_t> m_stamp;      // per fact: reached when equal to m_round
     std::vector<Cost> m_cost;                // per reached fact
@@ -213,6 +282,8 @@ private:
     std::vector<std::uint32_t> m_missing;    // per unit: preconditions not yet taken
     std::vector<Cost> m_unit_cost;           // per unit, SUM: the costs of its preconditions taken
     std::vector<std::vector<Fact>> m_buckets;
+    std::vector<Fact> m_queue;  // AND_OR: the buckets, in order
+    std::size_t m_queue_end = 0;
     std::size_t m_top = 0;  // the highest bucket used in this exploration
     std::vector<HeapEntry> m_heap;  // SUM: the facts dearer than the buckets
     std::uint64_t m_heap_serial = 0;

@@ -5,6 +5,9 @@
 // distinct actions (new_action) and the helpful ones (new_helpful), of the
 // first layer or of whatever test it applies.
 //
+// An or-fact (relaxed_task.h) is justified by the alternative that reached
+// it, which is asked for in its place.
+//
 // Stamps, as in the exploration: one extraction clears nothing.
 #pragma once
 
@@ -51,6 +54,12 @@ public:
         while (!m_stack.empty()) {
             const Fact f = m_stack.back();
             m_stack.pop_back();
+            if constexpr (Exploration::AND_OR) {
+                if (m_task.kind(f) == RelaxedTask::OR_FACT) {
+                    need(exploration, exploration.supporter(f));
+                    continue;
+                }
+            }
             const std::uint32_t u = exploration.supporter(f);
             if (m_unit_mark[u] == m_round)
                 continue;

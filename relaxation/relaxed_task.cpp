@@ -22,8 +22,43 @@ std::uint32_t RelaxedTask::add_unit(std::span<const Fact> pre, std::span<const F
     return number;
 }
 
+Fact RelaxedTask::add_or(std::span<const Fact> alternatives)
+{
+    const Fact f = add_facts(1);
+    m_kind.resize(m_fact_count, FACT);
+    m_kind[f] = OR_FACT;
+    m_alternatives.insert(m_alternatives.end(), alternatives.begin(), alternatives.end());
+    m_or_ranges.emplace_back(f, static_cast<std::uint32_t>(m_alternatives.size()));
+    return f;
+}
+
+Fact RelaxedTask::add_and(std::span<const Fact> parts)
+{
+    const Fact f = add_facts(1);
+    m_kind.resize(m_fact_count, FACT);
+    m_kind[f] = AND_FACT;
+    add_unit(parts, std::span<const Fact>(&f, 1), NONE, 0);
+    return f;
+}
+
 void RelaxedTask::finish()
 {
+    m_kind.resize(m_fact_count, FACT);
+    // The or-facts of each alternative, by the same counting sort as the
+    // needers, so in the order the or-facts were added.
+    m_ors_begin.assign(m_fact_count + 1, 0);
+    for (Fact f : m_alternatives)
+        ++m_ors_begin[f + 1];
+    for (std::size_t f = 0; f < m_fact_count; ++f)
+        m_ors_begin[f + 1] += m_ors_begin[f];
+    m_ors.resize(m_alternatives.size());
+    {
+        std::vector<std::uint32_t> fill(m_ors_begin.begin(), m_ors_begin.end() - 1);
+        std::uint32_t k = 0;
+        for (const auto& [or_fact, end] : m_or_ranges)
+            for (; k < end; ++k)
+                m_ors[fill[m_alternatives[k]]++] = or_fact;
+    }
     // A counting sort of (fact, unit) pairs into one flat array.
     m_needers_begin.assign(m_fact_count + 1, 0);
     for (Fact f : m_pre)

@@ -3,13 +3,29 @@
 // stands for (or none: a law, a merge, the step into a disjunction) and its
 // cost. A unit that adds several facts stands for one unary unit per fact,
 // all with the same preconditions: one counter of missing preconditions
-// serves them all. A disjunction is a fact of its own with one zero-cost
-// unit per disjunct.
+// serves them all. A disjunction is either a fact of its own with one
+// zero-cost unit per disjunct, or an or-fact.
 //
-// A program builds the task once from its problem (add_unit, then finish)
-// and explores it per state (exploration.h); the task is read-only after
-// finish. Everything is in flat arrays: a unit's ranges index m_pre and
-// m_adds, and a fact's needers are m_needers[m_needers_begin[f], [f + 1]).
+// Two kinds of fact never wait in the buckets of an exploration: they are
+// told to the units needing them the moment they are reached (inner facts,
+// for an Exploration over Nodes::AND_OR).
+//   - An or-fact (add_or) holds when one of its alternatives does: it is
+//     reached with the first of them taken, so at the cheapest of their
+//     costs, and its supporter is that alternative. A program's disjunctions
+//     (goal clauses, the falsity of a condition) cost one test per
+//     alternative taken, and no unit.
+//   - An and-fact (add_and) holds when all its parts do: a zero-cost unit
+//     of its own adds it, once the last part is taken (so at the dearest
+//     part's cost under Combine::MAX, the only combination it is for). Units
+//     that share a condition (the conditional effects of one action) need
+//     the and-fact, and are told in the order they were added.
+//
+// A program builds the task once from its problem (add_unit, add_or,
+// add_and, then finish) and explores it per state (exploration.h); the task
+// is read-only after finish. Everything is in flat arrays: a unit's ranges
+// index m_pre and m_adds, a fact's needers are m_needers[m_needers_begin[f],
+// [f + 1]), and the or-facts that name f as an alternative are
+// m_ors[m_ors_begin[f], [f + 1]), in the order they were added.
 #pragma once
 
 #include <algorithm>
@@ -18,6 +34,7 @@
 #include <initializer_list>
 #include <limits>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace relaxation {
@@ -47,7 +64,14 @@ public:
     // Adds a unit; returns its number.
     std::uint32_t add_unit(std::span<const Fact> pre, std::span<const Fact> adds, std::uint32_t action,
                            std::uint32_t cost);
-    // Builds the index of needers; no unit is added after.
+    // Adds an or-fact over the alternatives, which are facts of the
+    // buckets (neither or-facts nor and-facts); returns it.
+    Fact add_or(std::span<const Fact> alternatives);
+    // Adds an and-fact over the parts, and the zero-cost unit without an
+    // action that adds it; returns the fact.
+    Fact add_and(std::span<const Fact> parts);
+    // Builds the index of needers and of or-facts; no unit or fact is added
+    // after.
     void finish();
 
     std::size_t fact_count() const { return m_fact_count; }
@@ -67,6 +91,17 @@ public:
     const std::uint32_t* needers_begin() const { return m_needers_begin.data(); }
     const std::uint32_t* needers_data() const { return m_needers.data(); }
 
+    enum Kind : std::uint8_t { FACT, OR_FACT, AND_FACT };
+    Kind kind(Fact f) const { return static_cast<Kind>(m_kind[f]); }
+    const std::uint8_t* kinds() const { return m_kind.data(); }
+    // The or-facts that name f as an alternative.
+    std::span<const Fact> ors(Fact f) const
+    {
+        return {m_ors.data() + m_ors_begin[f], m_ors.data() + m_ors_begin[f + 1]};
+    }
+    const std::uint32_t* ors_begin() const { return m_ors_begin.data(); }
+    const Fact* ors_data() const { return m_ors.data(); }
+
 private:
     std::size_t m_fact_count;
     std::vector<Unit> m_units;
@@ -76,6 +111,11 @@ private:
     std::vector<std::uint32_t> m_free_units;
     std::vector<std::uint32_t> m_needers_begin;
     std::vector<std::uint32_t> m_needers;
+    std::vector<std::uint8_t> m_kind;  // per fact, a Kind
+    std::vector<Fact> m_alternatives;  // of every or-fact, in the order added
+    std::vector<std::pair<Fact, std::uint32_t>> m_or_ranges;  // or-fact, end of its alternatives
+    std::vector<std::uint32_t> m_ors_begin;
+    std::vector<Fact> m_ors;
 };
 
 // Starts a new round of stamps; when the counter wraps, every stamp is

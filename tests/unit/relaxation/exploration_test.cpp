@@ -3,6 +3,7 @@
 // copy: the exploration must reach every fact at bounded memory, without
 // overflowing, and take the facts cheapest first, in the order reached.
 #include "relaxation/exploration.h"
+#include "relaxation/extraction.h"
 #include "relaxation/relaxed_task.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,50 @@ TEST(Exploration, AFactDearerThanTheBucketsTakesItsCheaperCost)
     EXPECT_EQ(std::count_if(taken.begin(), taken.end(), [g](const auto& t) { return t.first == g; }), 1);
     EXPECT_TRUE(std::is_sorted(taken.begin(), taken.end(),
                                [](const auto& x, const auto& y) { return x.second < y.second; }));
+}
+
+TEST(Exploration, InnerFactsAreToldAtOnceAndOrFactsAskForTheirAlternative)
+{
+    // a and b at the start; o = c | b, p = the and-fact of a. Layer 1 is
+    // c (from p, told while a is taken), then d (from o, told while b is
+    // taken, before b's own needer), then e (from b). Had p or o waited in
+    // the buckets, or o come after b's needers, the order would differ.
+    const Fact a = 0, b = 1, c = 2, d = 3, e = 4;
+    relaxation::RelaxedTask task(5);
+    const Fact o = task.add_or(std::vector<Fact>{c, b});
+    const Fact p = task.add_and(std::vector<Fact>{a});
+    const std::uint32_t from_p = task.add_unit(std::vector<Fact>{p}, std::vector<Fact>{c}, 7, 1);
+    const std::uint32_t from_o = task.add_unit(std::vector<Fact>{o}, std::vector<Fact>{d}, 8, 1);
+    task.add_unit(std::vector<Fact>{b}, std::vector<Fact>{e}, 9, 1);
+    task.finish();
+    using Layers = Exploration<Combine::MAX, relaxation::Nodes::AND_OR>;
+    Layers exploration(task);
+    relaxation::Extraction extraction(task, 10);
+    for (int run = 0; run < 2; ++run) {
+        exploration.start();
+        exploration.reach(a, 0, relaxation::NONE);
+        exploration.reach(b, 0, relaxation::NONE);
+        exploration.fire_free_units();
+        std::vector<Fact> taken;
+        exploration.run([&](Fact f) {
+            taken.push_back(f);
+            return relaxation::Next::GO_ON;
+        });
+        EXPECT_EQ(taken, (std::vector<Fact>{a, b, c, d, e})) << "run " << run;
+        EXPECT_EQ(exploration.cost(o), 0);
+        EXPECT_EQ(exploration.supporter(o), b);  // the alternative, not a unit
+        EXPECT_EQ(exploration.cost(c), 1);
+        EXPECT_EQ(exploration.supporter(c), from_p);
+        EXPECT_EQ(exploration.supporter(d), from_o);
+        // Back from c and d: o asks for b, of the start; p for a through its own unit.
+        extraction.start();
+        extraction.need(exploration, c);
+        extraction.need(exploration, d);
+        std::vector<std::uint32_t> used;
+        extraction.run(exploration, [&](std::uint32_t u, Fact) { used.push_back(u); });
+        std::sort(used.begin(), used.end());
+        EXPECT_EQ(used, (std::vector<std::uint32_t>{exploration.supporter(p), from_p, from_o})) << "run " << run;
+    }
 }
 
 }  // namespace
