@@ -94,11 +94,7 @@ public:
     enum Kind : std::uint8_t { FACT, OR_FACT, AND_FACT };
     Kind kind(Fact f) const { return static_cast<Kind>(m_kind[f]); }
     const std::uint8_t* kinds() const { return m_kind.data(); }
-    // The or-facts that name f as an alternative.
-    std::span<const Fact> ors(Fact f) const
-    {
-        return {m_ors.data() + m_ors_begin[f], m_ors.data() + m_ors_begin[f + 1]};
-    }
+    // The or-facts that name f as an alternative are ors_data()[ors_begin()[f], [f + 1]).
     const std::uint32_t* ors_begin() const { return m_ors_begin.data(); }
     const Fact* ors_data() const { return m_ors.data(); }
 
