@@ -171,7 +171,9 @@ public:
             }
             return false;
         }
-        for (std::size_t b = 0; b <= m_top; ++b) {
+        // The buckets of SUM are made as they are first used: none, when
+        // nothing is reached.
+        for (std::size_t b = 0; b <= m_top && b < m_buckets.size(); ++b) {
             const auto c = static_cast<Cost>(b);
             // A bucket grows while it is read: zero-cost units add to it.
             for (std::size_t i = 0; i < m_buckets[b].size(); ++i) {

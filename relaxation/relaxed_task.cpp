@@ -72,4 +72,95 @@ void RelaxedTask::finish()
             m_needers[fill[m_pre[k]]++] = u;
 }
 
+RelaxedTask relevant_part(const RelaxedTask& task, std::span<const Fact> start, std::span<const Fact> targets,
+                          std::vector<char>& relevant)
+{
+    const std::size_t facts = task.fact_count();
+    const std::size_t units = task.unit_count();
+    for (Fact f = 0; f < facts; ++f) {
+        if (task.kind(f) != RelaxedTask::FACT) {
+            relevant.assign(facts, 1);
+            return task;
+        }
+    }
+    // Forward: the facts the relaxation reaches from the start, and the units that fire.
+    std::vector<char> reached(facts, 0);
+    std::vector<char> fires(units, 0);
+    std::vector<std::uint32_t> missing(task.pre_counts());
+    std::vector<Fact> queue;
+    auto fire = [&](std::uint32_t u) {
+        fires[u] = 1;
+        const Unit& unit = task.unit(u);
+        for (std::uint32_t k = unit.add_begin; k < unit.add_end; ++k)
+            if (!reached[task.adds()[k]]) {
+                reached[task.adds()[k]] = 1;
+                queue.push_back(task.adds()[k]);
+            }
+    };
+    for (Fact f : start)
+        if (!reached[f]) {
+            reached[f] = 1;
+            queue.push_back(f);
+        }
+    for (std::uint32_t u : task.free_units())
+        fire(u);
+    for (std::size_t next = 0; next < queue.size(); ++next)
+        for (std::uint32_t u : task.needers(queue[next]))
+            if (--missing[u] == 0)
+                fire(u);
+
+    // Backward from the targets, through the units that fire.
+    std::vector<std::uint32_t> adders_begin(facts + 1, 0);
+    for (std::uint32_t u = 0; u < units; ++u)
+        if (fires[u])
+            for (std::uint32_t k = task.unit(u).add_begin; k < task.unit(u).add_end; ++k)
+                ++adders_begin[task.adds()[k] + 1];
+    for (std::size_t f = 0; f < facts; ++f)
+        adders_begin[f + 1] += adders_begin[f];
+    std::vector<std::uint32_t> adders(adders_begin[facts]);
+    std::vector<std::uint32_t> fill(adders_begin.begin(), adders_begin.end() - 1);
+    for (std::uint32_t u = 0; u < units; ++u)
+        if (fires[u])
+            for (std::uint32_t k = task.unit(u).add_begin; k < task.unit(u).add_end; ++k)
+                adders[fill[task.adds()[k]]++] = u;
+    relevant.assign(facts, 0);
+    std::vector<char> kept(units, 0);
+    queue.clear();
+    auto need = [&](Fact f) {
+        if (!relevant[f]) {
+            relevant[f] = 1;
+            queue.push_back(f);
+        }
+    };
+    for (Fact f : targets)
+        need(f);
+    for (std::size_t next = 0; next < queue.size(); ++next) {
+        const Fact f = queue[next];
+        for (std::uint32_t k = adders_begin[f]; k < adders_begin[f + 1]; ++k) {
+            const std::uint32_t u = adders[k];
+            if (kept[u])
+                continue;
+            kept[u] = 1;
+            for (std::uint32_t p = task.unit(u).pre_begin; p < task.unit(u).pre_end; ++p)
+                need(task.pre()[p]);
+        }
+    }
+
+    RelaxedTask part(facts);
+    std::vector<Fact> adds;
+    for (std::uint32_t u = 0; u < units; ++u) {
+        if (!kept[u])
+            continue;
+        const Unit& unit = task.unit(u);
+        adds.clear();
+        for (std::uint32_t k = unit.add_begin; k < unit.add_end; ++k)
+            if (relevant[task.adds()[k]])
+                adds.push_back(task.adds()[k]);
+        part.add_unit(std::span<const Fact>(task.pre().data() + unit.pre_begin, unit.pre_end - unit.pre_begin), adds,
+                      unit.action, unit.cost);
+    }
+    part.finish();
+    return part;
+}
+
 }  // namespace relaxation

@@ -114,6 +114,22 @@ private:
     std::vector<Fact> m_ors;
 };
 
+// The part of a finished task that an exploration (exploration.h) from a
+// state reachable from `start` can use on its way to `targets`: the units
+// whose preconditions the relaxation reaches from `start` (a unit that needs
+// a fact out of that reach never fires from such a state) and that add a
+// relevant fact, each with only those of its adds; a fact is relevant when it
+// is a target or a precondition of a unit kept. Facts keep their numbers, and
+// the units their order, actions and costs; `relevant` gets one flag per
+// fact. An exploration of the part from a reachable state, given only the
+// state's relevant facts, takes each relevant fact at the cost, through the
+// unit and in the order that one of the whole task does (what it leaves out
+// only ever reaches facts that are not relevant), at a fraction of the work
+// where most facts lead nowhere near a target. For a task of plain facts
+// only; one with or-facts or and-facts is kept whole, every fact relevant.
+RelaxedTask relevant_part(const RelaxedTask& task, std::span<const Fact> start, std::span<const Fact> targets,
+                          std::vector<char>& relevant);
+
 // Starts a new round of stamps; when the counter wraps, every stamp is
 // cleared so that no old stamp equals a new round.
 inline void next_round(std::uint32_t& round, std::initializer_list<std::vector<std::uint32_t>*> stamps)

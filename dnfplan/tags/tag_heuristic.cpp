@@ -6,10 +6,23 @@ namespace dnf {
 
 using relaxation::NONE;
 
-TagHeuristic::TagHeuristic(const TagProblem& problem) : m_problem(problem), m_task(problem.fluent_count())
+TagHeuristic::TagHeuristic(const TagProblem& problem) : m_problem(problem)
 {
-    add_tag_units(problem, m_task);
-    m_task.finish();
+    // In a compilation with many tags most knowledge fluents (what is known
+    // false in each case, say) lead to no goal clause, and every state holds
+    // them: the whole task took an evaluation ten times as long.
+    relaxation::RelaxedTask whole(problem.fluent_count());
+    add_tag_units(problem, whole);
+    whole.finish();
+    FluentList targets;
+    for (const FluentList& clause : problem.goal())
+        targets.insert(targets.end(), clause.begin(), clause.end());
+    std::vector<char> relevant;
+    m_task = relaxation::relevant_part(whole, problem.init(), targets, relevant);
+    m_relevant.assign((problem.fluent_count() + 63) / 64, 0);
+    for (std::size_t f = 0; f < relevant.size(); ++f)
+        if (relevant[f])
+            m_relevant[f >> 6] |= Word{1} << (f & 63);
     m_goal_clauses.resize(problem.literal_count());
     for (std::uint32_t c = 0; c < problem.goal().size(); ++c)
         for (Fluent f : problem.goal()[c])
@@ -90,7 +103,7 @@ bool TagHeuristic::explore(Exploration& exploration, const Word* state, relaxati
     exploration.start();
     const std::size_t fluents = m_problem.fluent_count();
     for (std::size_t w = 0; w * 64 < fluents; ++w)
-        for (Word bits = state[w]; bits != 0; bits &= bits - 1)
+        for (Word bits = state[w] & m_relevant[w]; bits != 0; bits &= bits - 1)
             exploration.reach(static_cast<Fluent>(w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits))), 0, NONE);
     exploration.fire_free_units();
     std::size_t open_clauses = m_problem.goal().size();

@@ -14,6 +14,12 @@
 // and its helpful actions are those of its units whose conditions hold in the
 // state.
 //
+// The task is cut to its part on the way to the goal from what the initial
+// state reaches (relaxation::relevant_part), and an exploration starts from
+// the state's facts in that part: the same values and helpful actions as
+// the whole task's, for the states reachable from the initial one, which
+// are the only ones the searches value.
+//
 // All working arrays are members, sized once: an evaluation allocates
 // nothing once they have reached their peak.
 #pragma once
@@ -78,7 +84,11 @@ private:
     Values extract(const Word* state, std::vector<std::uint32_t>& helpful);
 
     const TagProblem& m_problem;
+    // The relaxed task's part on the way to the goal (relaxation::relevant_part),
+    // and its facts as a mask of a state's words: an exploration starts from
+    // a state's relevant facts only.
     relaxation::RelaxedTask m_task;
+    std::vector<Word> m_relevant;
     // Per literal fluent, the goal clauses that name it.
     std::vector<std::vector<std::uint32_t>> m_goal_clauses;
     std::unique_ptr<relaxation::Exploration<relaxation::Combine::SUM>> m_exploration;

@@ -2,6 +2,8 @@
 // sample of several states, where each step needs its condition in every
 // copy: the exploration must reach every fact at bounded memory, without
 // overflowing, and take the facts cheapest first, in the order reached.
+// The relevant part of a task must take its relevant facts as the whole
+// task does.
 #include "relaxation/exploration.h"
 #include "relaxation/extraction.h"
 #include "relaxation/relaxed_task.h"
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -137,6 +140,88 @@ TEST(Exploration, InnerFactsAreToldAtOnceAndOrFactsAskForTheirAlternative)
         std::sort(used.begin(), used.end());
         EXPECT_EQ(used, (std::vector<std::uint32_t>{exploration.supporter(p), from_p, from_o})) << "run " << run;
     }
+}
+
+// Each relevant fact taken, in order, with its cost and the action of its
+// unit (each unit of the tests stands for an action of its own number).
+template <class E>
+std::vector<std::vector<std::int64_t>> relevant_trace(const relaxation::RelaxedTask& task, E& exploration,
+                                                      const std::vector<Fact>& state,
+                                                      const std::vector<char>& relevant)
+{
+    exploration.start();
+    for (Fact f : state)
+        if (relevant[f])
+            exploration.reach(f, 0, relaxation::NONE);
+    exploration.fire_free_units();
+    std::vector<std::vector<std::int64_t>> trace;
+    exploration.run([&](Fact f) {
+        if (relevant[f]) {
+            const std::uint32_t u = exploration.supporter(f);
+            trace.push_back({f, exploration.cost(f), u == relaxation::NONE ? -1 : task.unit(u).action});
+        }
+        return relaxation::Next::GO_ON;
+    });
+    return trace;
+}
+
+TEST(Exploration, TheRelevantPartTakesTheRelevantFactsAsTheWholeTaskDoes)
+{
+    // Random tasks; the states are random sets of what the start reaches,
+    // given whole to the whole task and cut to their relevant facts for the
+    // part, the empty state among them.
+    std::mt19937 random(7);
+    std::size_t left_out = 0;
+    for (int round = 0; round < 40; ++round) {
+        const std::uint32_t facts = 30;
+        relaxation::RelaxedTask whole(facts);
+        for (std::uint32_t u = 0; u < 60; ++u) {
+            std::vector<Fact> pre(random() % 4), adds(1 + random() % 3);
+            for (Fact& f : pre)
+                f = random() % facts;
+            for (Fact& f : adds)
+                f = random() % facts;
+            std::sort(pre.begin(), pre.end());
+            pre.erase(std::unique(pre.begin(), pre.end()), pre.end());
+            whole.add_unit(pre, adds, u, random() % 3);
+        }
+        whole.finish();
+        const std::vector<Fact> start = {0, 1, 2, 3}, targets = {27, 28, 29};
+        std::vector<char> relevant;
+        const relaxation::RelaxedTask part = relaxation::relevant_part(whole, start, targets, relevant);
+        left_out += whole.unit_count() - part.unit_count();
+        // What the start reaches: the whole task explored from it.
+        Sum from_start(whole);
+        from_start.start();
+        for (Fact f : start)
+            from_start.reach(f, 0, relaxation::NONE);
+        from_start.fire_free_units();
+        from_start.run([](Fact) { return relaxation::Next::GO_ON; });
+        std::vector<Fact> reachable;
+        for (Fact f = 0; f < facts; ++f)
+            if (from_start.reached(f))
+                reachable.push_back(f);
+        Sum whole_sum(whole), part_sum(part);
+        Exploration<Combine::MAX> whole_max(whole), part_max(part);
+        const std::vector<char> all(facts, 1);
+        for (int s = 0; s < 6; ++s) {
+            std::vector<Fact> state;
+            for (Fact f : reachable)
+                if (s > 0 && random() % 3 == 0)
+                    state.push_back(f);
+            auto keep = [&](std::vector<std::vector<std::int64_t>> trace) {
+                std::erase_if(trace, [&](const std::vector<std::int64_t>& t) { return !relevant[t[0]]; });
+                return trace;
+            };
+            EXPECT_EQ(keep(relevant_trace(whole, whole_sum, state, all)),
+                      relevant_trace(part, part_sum, state, relevant))
+                << "round " << round << ", state " << s;
+            EXPECT_EQ(keep(relevant_trace(whole, whole_max, state, all)),
+                      relevant_trace(part, part_max, state, relevant))
+                << "round " << round << ", state " << s;
+        }
+    }
+    EXPECT_GT(left_out, 0u);  // the part is smaller
 }
 
 }  // namespace
