@@ -3,6 +3,7 @@
 #include "search/hill_climbing.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace dnf {
@@ -18,12 +19,22 @@ void clear_bit(Word* s, Fluent f) { s[f >> 6] &= ~(Word{1} << (f & 63)); }
 
 std::size_t TagSpace::Hash::operator()(Node id) const
 {
+    // Four lanes, each a chain of its own: a state of many words hashes at
+    // the speed of the loads, not at that of one chain of multiplications.
+    constexpr std::uint64_t K = 0xff51afd7ed558ccdull;
     const Word* s = space->state(id);
-    std::uint64_t h = 0x9e3779b97f4a7c15ull;
-    for (std::size_t w = 0; w < space->m_width; ++w) {
-        h ^= s[w] + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-        h *= 0xff51afd7ed558ccdull;
-    }
+    const std::size_t width = space->m_width;
+    std::uint64_t lanes[4] = {0x9e3779b97f4a7c15ull, 0xc2b2ae3d27d4eb4full, 0x165667b19e3779f9ull,
+                              0x27d4eb2f165667c5ull};
+    std::size_t w = 0;
+    for (; w + 4 <= width; w += 4)
+        for (std::size_t k = 0; k < 4; ++k)
+            lanes[k] = std::rotl((lanes[k] ^ s[w + k]) * K, 31);
+    for (; w < width; ++w)
+        lanes[0] = std::rotl((lanes[0] ^ s[w]) * K, 31);
+    std::uint64_t h = width;
+    for (std::uint64_t lane : lanes)
+        h = (h ^ lane) * K;
     return static_cast<std::size_t>(h ^ (h >> 33));
 }
 
@@ -38,6 +49,9 @@ TagSpace::TagSpace(const TagProblem& problem)
       m_seen(1024, Hash{this}, Equal{this}),
       m_next(m_width, 0)
 {
+    // Blocks of at least 1 MiB, unless one state is larger.
+    while (m_block_shift < 20 && (m_width << m_block_shift) * sizeof(Word) < (std::size_t{1} << 20))
+        ++m_block_shift;
 }
 
 bool TagSpace::applicable(Node id, std::size_t a) const
@@ -98,11 +112,13 @@ void TagSpace::apply(const Word* from, const TagAction& action)
 bool TagSpace::record(Node parent, std::uint32_t action, Node& id)
 {
     id = static_cast<Node>(m_parent.size());
-    m_words.insert(m_words.end(), m_next.begin(), m_next.end());
+    if ((id >> m_block_shift) == m_blocks.size())
+        m_blocks.push_back(std::make_unique_for_overwrite<Word[]>(m_width << m_block_shift));
+    std::copy(m_next.begin(), m_next.end(), slot(id));
+    // A state met before leaves its copy in the slot, for the next one.
     const auto [seen, added] = m_seen.insert(id);
     if (!added) {
         id = *seen;
-        m_words.resize(m_words.size() - m_width);
         return false;
     }
     m_parent.push_back(parent);
@@ -114,7 +130,6 @@ void TagSpace::forget()
 {
     m_forgotten += m_parent.size();
     m_seen.clear();
-    m_words.clear();
     m_parent.clear();
     m_via.clear();
 }

@@ -10,7 +10,7 @@
 // while the position is unknown). Every state is expanded once. The search is
 // sound but not complete.
 //
-// TagSpace holds the states in one flat array of words, with the parent
+// TagSpace holds the states in blocks of words that never move, with the parent
 // links that give the plan back; TagEvaluator adapts the heuristic.
 #pragma once
 
@@ -21,6 +21,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -51,10 +52,11 @@ public:
         m_via[id] = static_cast<std::uint32_t>(a);
     }
 
-    const Word* state(Node id) const { return m_words.data() + static_cast<std::size_t>(id) * m_width; }
+    const Word* state(Node id) const { return slot(id); }
     // The states recorded, forgotten ones included.
     std::size_t states() const { return m_parent.size() + m_forgotten; }
-    // Forgets every state, so that a new search meets each one as new.
+    // Forgets every state, so that a new search meets each one as new (the
+    // blocks stay, for its states).
     void forget();
 
 private:
@@ -77,8 +79,17 @@ private:
     bool record(Node parent, std::uint32_t action, Node& id);
 
     const TagProblem& m_problem;
+    Word* slot(Node id) const
+    {
+        return m_blocks[id >> m_block_shift].get() +
+               (static_cast<std::size_t>(id) & ((std::size_t{1} << m_block_shift) - 1)) * m_width;
+    }
+
     std::size_t m_width;  // words per state
-    std::vector<Word> m_words;
+    // The states in blocks of 2^m_block_shift, which never move: one array
+    // would be copied whole each time it grew.
+    unsigned m_block_shift = 0;
+    std::vector<std::unique_ptr<Word[]>> m_blocks;
     std::vector<Node> m_parent;
     std::vector<std::uint32_t> m_via;  // compiled action that reached each state
     std::unordered_set<Node, Hash, Equal> m_seen;
