@@ -11,16 +11,23 @@ namespace approx {
 
 bool Planner::execute()
 {
-    const CState* current = &m_init_cstate;
-    std::printf("\nSTEP 0\nCState: \n");
-    m_init_cstate.print();
-    bool goal = m_init_cstate.goal_satisfied();  // in the last belief state printed
-    if (goal)
-        std::printf(" (GOAL)");
+    // --brief: the actions and the verdict; a long plan's belief states can
+    // take gigabytes to print.
+    const bool brief = m_options.m_brief;
+    CState* current = &m_init_cstate;
+    bool goal = false;  // in the last belief state printed
+    if (!brief) {
+        std::printf("\nSTEP 0\nCState: \n");
+        m_init_cstate.print();
+        goal = m_init_cstate.goal_satisfied();
+        if (goal)
+            std::printf(" (GOAL)");
+    }
 
     int k = 1;
     for (const std::string& name : m_options.m_plan) {
-        std::printf("\n");
+        if (!brief)
+            std::printf("\n");
         const Action* action = find_action(name);
         if (action == nullptr) {
             std::printf("\nERROR: Could not find action %s in the source file.\n", name.c_str());
@@ -36,15 +43,22 @@ bool Planner::execute()
             return false;
         }
         CState* next = next_cstate(current, action);
-        std::printf("\nSTEP %d\nCState:\n", k);
-        next->print();
-        goal = next->goal_satisfied();
-        if (goal)
-            std::printf(" (GOAL)");
+        if (!brief) {
+            std::printf("\nSTEP %d\nCState:\n", k);
+            next->print();
+            goal = next->goal_satisfied();
+            if (goal)
+                std::printf(" (GOAL)");
+        }
         current = next;
         ++k;
     }
-    std::printf("\n");
+    if (brief) {
+        goal = current->goal_satisfied();
+        std::printf(goal ? "Goal satisfied.\n" : "Goal not satisfied.\n");
+    } else {
+        std::printf("\n");
+    }
     common::set_result_number("executed", k - 1);
     common::set_result_status(goal ? common::result_status::VALID : common::result_status::GOAL_MISSED);
     return true;

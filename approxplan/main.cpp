@@ -111,6 +111,13 @@ common::OptionTable option_table(approx::RunOptions& options)
                 "Execute the actions of the plan file FILE as -e would; a\n"
                 "line is (schema object ...) or a ground name. A name the\n"
                 "problem lacks ends the run with status 1.");
+    table.flag({"--brief"}, [&options] {
+        options.m_brief = true;
+        return true;
+    },
+               "With -e or --execute-plan: print the actions but not the\n"
+               "belief states, then \"Goal satisfied.\" or \"Goal not\n"
+               "satisfied.\"");
     table.value({"--search"}, "greedy|ff",
                 [&options, search_once](const std::string& method) {
                     options.m_search = method == "ff" ? approx::SearchMethod::FF : approx::SearchMethod::GREEDY;

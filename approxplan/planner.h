@@ -51,6 +51,7 @@ struct RunOptions {
     bool m_standard_reading = false;
     std::string m_plan_file;           // --plan-file: where the plan found is written
     std::string m_executed_plan_file;  // --execute-plan: the plan file executed in place of -e
+    bool m_brief = false;              // --brief: an execution prints the actions and the verdict only
     SearchMethod m_search = SearchMethod::GREEDY;  // --search
     bool m_result_status = false;  // --result-status: the exit status tells how a search ended
     // --bound, with --search ff: only plans of fewer actions are looked for (0: any plan)

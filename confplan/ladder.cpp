@@ -13,7 +13,7 @@ const std::vector<Checker>& validation_ladder()
         {"by parts", TRANSLATION, DNFPLAN, {"--brief", "--by-parts"}},
         {"by SAT", TRANSLATION, DNFPLAN, {"--brief", "--by-sat"}},
         {"on the belief states", TRANSLATION, DNFPLAN, {"--brief", "--preconditions-by-cases"}},
-        {"by approxplan -c", PDDL, APPROXPLAN, {"-pc", "-c", "--nondeterministic", "--standard-reading"}},
+        {"by approxplan -c", PDDL, APPROXPLAN, {"-pc", "-c", "--nondeterministic", "--standard-reading", "--brief"}},
     };
     return ladder;
 }
