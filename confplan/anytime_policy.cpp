@@ -240,16 +240,29 @@ void AnytimePolicy::restart_when_free()
 }
 
 // The end of the improvement phase, once it is over: the searches end;
-// plans found and on their way to validation are still waited for.
+// plans found and on their way to validation are still waited for, but not
+// those of at least the best plan's bound, which cannot be better (a long
+// plan that a fast method found while the first was being validated may
+// take longer to reduce and validate than the whole run so far).
 void AnytimePolicy::end_improvement()
 {
     if (!m_improving || m_state.runner.now() < m_improve_end)
         return;
+    const std::size_t bound = m_best.bound();
     for (Run& r : m_state.runs) {
-        if (r.stage != Stage::SEARCHING && r.stage != Stage::TRANSLATING && r.stage != Stage::SUSPENDED)
+        const bool searching =
+            r.stage == Stage::SEARCHING || r.stage == Stage::TRANSLATING || r.stage == Stage::SUSPENDED;
+        const bool no_shorter = (r.stage == Stage::VALIDATING || r.stage == Stage::REDUCING ||
+                                 r.stage == Stage::AWAITING_TRANSLATION) &&
+                                bound > 0 && r.plan.size() >= bound;
+        if (!searching && !no_shorter)
             continue;
         m_state.end_child(r);
-        m_state.finish(r, Outcome::STOPPED, "the improvement phase is over");
+        m_state.finish(r, Outcome::STOPPED,
+                       searching ? "the improvement phase is over"
+                                 : "the improvement phase is over, and its plan of " +
+                                       std::to_string(r.plan.size()) + " actions is no better than the plan of " +
+                                       m_best.measure());
     }
 }
 

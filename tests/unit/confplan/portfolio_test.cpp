@@ -750,6 +750,36 @@ TEST_F(PortfolioTest, APlanFarAboveALowerBoundExtendsTheImprovementPhase)
     }
 }
 
+// A longer plan found while the first is on its way, whose reduction would
+// outlast the phase, is not waited for once the phase is over: tags's plan of
+// two steps, found 5 s into the run, gives a phase to 1007.5; exact's plan
+// of three, found at 1005.5, takes 3 s to reduce.
+TEST_F(PortfolioTest, TheImprovementPhaseDoesNotWaitForALongerPlan)
+{
+    m_improve = true;
+    FakeRunner runner([](const Started& s) -> Script {
+        if (s.program == "pddl2al")
+            return translated();
+        if (reducing(s)) {
+            Script script = reduced_as_given(s);
+            script.seconds = static_cast<double>(plan_steps(s, "--reduce-plan"));
+            return script;
+        }
+        if (validating(s))
+            return execution(s, true);
+        if (s.has("tags"))
+            return s.has("--bound") ? Script{} : plan_after(4, s);
+        if (!s.has("--bound"))  // exact
+            return with_result({4.5, 0, 0, "", "", {{"plan", "dunk_p1\nflush\nflush\n"}}}, R"({"status": "plan"})");
+        return {};
+    });
+    EXPECT_EQ(run(runner, {"exact", "tags"}, 2, 100), confplan::SOLVED);
+    EXPECT_EQ(m_record.plan_method, "tags");
+    EXPECT_EQ(m_record.plan.size(), 2u);
+    EXPECT_NEAR(runner.now(), 1007.5, 0.05);
+    EXPECT_EQ(runner.running(), 0);
+}
+
 // The phase's length: half the time to the first plan, at most a quarter of
 // what is left of the limit, and at most IMPROVE_MOST_SECONDS.
 TEST(Improvement, GetsHalfTheTimeToTheFirstPlanWithinItsCaps)
