@@ -201,14 +201,20 @@ void AnytimePolicy::begin_improvement(const Run& run, const std::string& line)
     m_improving = true;
     const double found_after = run.found_at - m_state.start;
     const double remaining = m_state.deadline - run.found_at;
-    const PhaseLength phase = improvement_phase(found_after, remaining, m_best.best().plan.size(), m_lower_bound);
+    PhaseLength phase = improvement_phase(found_after, remaining, m_best.best().plan.size(), m_lower_bound);
+    // No lower bound judges a plan of non-deterministic effects (the sample's
+    // bound reads deterministic ones): such a problem gets the extended phase.
+    const bool unjudged = m_state.options.nondeterministic && m_lower_bound == 0;
+    if (unjudged)
+        phase = {std::max(phase.seconds, extended_seconds(remaining)), true};
     const double seconds = phase.seconds;
     m_base_end = run.found_at + improvement_seconds(found_after, remaining);
     m_improve_end = run.found_at + seconds;
     const double left = m_improve_end - m_state.runner.now();
-    const std::string why = phase.extended ? " (extended: more than " + far_text() + " times the lower bound " +
-                                                 std::to_string(m_lower_bound) + " of a sample of initial states)"
-                                           : "";
+    const std::string why = unjudged ? " (extended: no lower bound judges a plan of non-deterministic effects)"
+                            : phase.extended ? " (extended: more than " + far_text() + " times the lower bound " +
+                                                   std::to_string(m_lower_bound) + " of a sample of initial states)"
+                                             : "";
     if (left > 0)
         m_state.log.info(line + "; looking for a shorter plan for " + seconds_text(left) + " s more" + why);
     else
@@ -221,7 +227,8 @@ void AnytimePolicy::begin_improvement(const Run& run, const std::string& line)
 // extension (or now). The log's words for it, or "".
 std::string AnytimePolicy::end_extension()
 {
-    if (!m_improving || m_improve_end <= m_base_end || far_above_bound(m_best.best().plan.size(), m_lower_bound))
+    if (!m_improving || m_improve_end <= m_base_end || m_lower_bound == 0 ||
+        far_above_bound(m_best.best().plan.size(), m_lower_bound))
         return "";
     m_improve_end = std::max(m_base_end, m_state.runner.now());
     return "; within " + far_text() + " times the lower bound " + std::to_string(m_lower_bound) +
@@ -306,13 +313,17 @@ bool far_above_bound(std::size_t length, std::size_t lower_bound)
     return lower_bound > 0 && static_cast<double>(length) > IMPROVE_FAR_ABOVE_BOUND * static_cast<double>(lower_bound);
 }
 
+double extended_seconds(double remaining)
+{
+    return std::min({IMPROVE_EXTENDED_SECONDS, remaining * IMPROVE_SHARE_OF_REMAINING, IMPROVE_MOST_SECONDS});
+}
+
 PhaseLength improvement_phase(double found_after, double remaining, std::size_t length, std::size_t lower_bound)
 {
     const double base = improvement_seconds(found_after, remaining);
     if (!far_above_bound(length, lower_bound))
         return {base, false};
-    const double extended =
-        std::min({IMPROVE_EXTENDED_SECONDS, remaining * IMPROVE_SHARE_OF_REMAINING, IMPROVE_MOST_SECONDS});
+    const double extended = extended_seconds(remaining);
     return extended > base ? PhaseLength{extended, true} : PhaseLength{base, false};
 }
 

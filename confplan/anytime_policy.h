@@ -101,6 +101,9 @@ struct PhaseLength {
     bool extended = false;
 };
 PhaseLength improvement_phase(double found_after, double remaining, std::size_t length, std::size_t lower_bound);
+// The extended phase: IMPROVE_EXTENDED_SECONDS, at most a quarter of
+// `remaining` and at most IMPROVE_MOST_SECONDS.
+double extended_seconds(double remaining);
 // A plan more than IMPROVE_FAR_ABOVE_BOUND times a known lower bound.
 bool far_above_bound(std::size_t length, std::size_t lower_bound);
 constexpr double IMPROVE_FAR_ABOVE_BOUND = 3;

@@ -49,6 +49,10 @@ struct Method {
     // the plan goes and where the result file goes (--result), from which it
     // reads how the run ended.
     std::vector<std::string_view> arguments;
+    // A method of the translation that searches non-deterministic effects:
+    // pddl2al writes them as outcome laws, and its planner reads them with
+    // --nondeterministic. The others end "not for this input" on them.
+    bool outcomes = false;
 };
 
 // "dnfplan" or "approxplan".

@@ -20,12 +20,12 @@ Status Portfolio::run()
     if (m_state.options.time_limit > 0)
         m_state.deadline = m_state.start + m_state.options.time_limit;
     m_report.begin();
-    // The translation cannot express non-deterministic effects: its methods
-    // end at once and take no core.
+    // Of the methods of the translation, only those that search outcome laws
+    // take non-deterministic effects: the others end at once and take no core.
     for (Run& run : m_state.runs) {
-        if (m_state.options.nondeterministic && run.method->input == Input::TRANSLATION) {
+        if (m_state.options.nondeterministic && run.method->input == Input::TRANSLATION && !run.method->outcomes) {
             run.started = m_state.start;
-            m_state.finish(run, Outcome::NOT_FOR_INPUT, "the action language has no non-deterministic effects");
+            m_state.finish(run, Outcome::NOT_FOR_INPUT, "its search has no non-deterministic effects");
         }
     }
     while (m_policy.searching_on() && !stop_requested() && step()) {

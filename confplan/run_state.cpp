@@ -122,7 +122,7 @@ bool RunState::translation_usable() const
 std::string RunState::reduction_obstacle() const
 {
     if (options.nondeterministic)
-        return "the reduction needs the translation, which has no non-deterministic effects";
+        return "the reduction reads deterministic effects only";
     if (translation_state != TranslationState::READY)
         return "the reduction needs the translation, and there is none";
     return "";

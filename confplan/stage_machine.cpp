@@ -122,8 +122,10 @@ void StageMachine::start_search(Run& run)
     run.wide = m_state.programs.wide;
     // The first search of the translation also bounds every plan from below,
     // which decides how long the improvement phase looks for a shorter one.
-    if (m_state.options.improve && !m_state.options.anytime && method.program == Program::DNFPLAN &&
-        method.input == Input::TRANSLATION && m_policy.best().empty())
+    if (m_state.options.nondeterministic && method.input == Input::TRANSLATION)
+        args.emplace_back("--nondeterministic");
+    else if (m_state.options.improve && !m_state.options.anytime && method.program == Program::DNFPLAN &&
+             method.input == Input::TRANSLATION && m_policy.best().empty())
         args.insert(args.end(), {"--lower-bound", std::to_string(LOWER_BOUND_STATES)});
     launch(run, m_state.programs.path(method.program), args, program_name(method.program),
            std::min(run.deadline, m_policy.search_end()));
@@ -147,9 +149,11 @@ bool StageMachine::launch(Run& run, const std::string& program, const std::vecto
 void StageMachine::start_translation()
 {
     std::string error;
-    m_state.translator = m_state.runner.start(
-        m_state.programs.pddl2al, {"--merge-complements", "--result", result_file("pddl2al"), m_state.problem},
-        m_state.scratch + "/translate", "pddl2al", m_schedule.limits(m_state.deadline), error);
+    std::vector<std::string> args = {"--merge-complements", "--result", result_file("pddl2al"), m_state.problem};
+    if (m_state.options.nondeterministic)
+        args.insert(args.begin(), "--nondeterministic");
+    m_state.translator = m_state.runner.start(m_state.programs.pddl2al, args, m_state.scratch + "/translate",
+                                              "pddl2al", m_schedule.limits(m_state.deadline), error);
     if (!m_state.translator) {
         m_state.translation_state = TranslationState::FAILED;
         m_state.translation_outcome = Outcome::ERROR;

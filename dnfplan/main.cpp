@@ -177,6 +177,15 @@ void add_search_flags(common::OptionTable& table, dnf::Planner& planner)
                 "over cuts of steps that every relaxed plan needs, found\n"
                 "one after another; never below max, often above it, so\n"
                 "fewer states are met, each at a higher cost.");
+    table.flag({"--nondeterministic"}, [] { dnf::outcome_laws = true; return true; },
+               "Read outcome laws, non-deterministic effects: \"outcome A\n"
+               "G K causes L, ... if C, ...;\" is an effect of outcome K of\n"
+               "the one-of G of action A (both from 1), and \"outcome A G\n"
+               "K;\" an outcome without effects; each time A happens,\n"
+               "exactly one outcome of each of its one-ofs happens with\n"
+               "its other effects. Without it, \"outcome\" is a name. The\n"
+               "default search and -e take them; the other searches and\n"
+               "checks end \"Not supported\" (status 1).");
     table.flag({"--preconditions-by-cases"}, [&planner] {
         planner.set_preconditions_by_cases(true);
         return true;

@@ -14,9 +14,25 @@
 #include <iomanip>
 #include <iostream>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace dnf {
+
+namespace {
+
+// Outcome laws are progressed by the default search and by -e alone: the
+// other searches, checks and the reduction read deterministic effects.
+[[noreturn]] void refuse_outcomes(const char* what)
+{
+    const std::string limit = std::string("non-deterministic effects (outcome laws) with ") + what;
+    const std::string line = "ERROR: Not supported: " + limit + ".";
+    std::cout << line << std::endl;
+    common::note_result_limit(line, limit);
+    std::exit(common::EXIT_INPUT_ERROR);
+}
+
+}  // namespace
 
 Planner::Planner(const Reader* parsed, Timer* phases)
     : m_reader(parsed), m_timer(phases), m_domain(parsed), m_progression(&m_domain, &m_states)
@@ -31,6 +47,16 @@ bool Planner::main()
     m_domain.build_domain();
     m_domain.set_preconditions_by_cases(m_preconditions_by_cases);
     m_domain.build_goal();
+    if (m_domain.is_nondeterministic()) {
+        if (!m_reduced_plan_file.empty())
+            refuse_outcomes("--reduce-plan");
+        if (m_by_parts || m_by_sat)
+            refuse_outcomes(m_by_parts ? "--by-parts" : "--by-sat");
+        if (m_task == common::SEARCH && m_search != SearchMethod::GREEDY)
+            refuse_outcomes("--search ff, tags or samples");
+        if (m_lower_bound_states != 0)
+            refuse_outcomes("--lower-bound");
+    }
     if (!m_reduced_plan_file.empty()) {
         m_timer->end(BUILD_SLOT);
         std::cout << "done.\n" << std::endl;

@@ -51,6 +51,7 @@ void write_usage(const char* prog_name)
 struct Settings {
     bool full_grounding = false;
     bool merge_complements = false;
+    bool nondeterministic = false;
     bool verbose = false;
 };
 
@@ -75,6 +76,11 @@ common::OptionTable option_table(Settings& settings)
                "in every reachable state, such as (armed b) and\n"
                "(narmed b), as one fluent: the belief states dnfplan\n"
                "keeps become far smaller.");
+    table.flag({"--nondeterministic"}, on(settings.nondeterministic),
+               "Write each one-of of an action's effect as outcome laws\n"
+               "(\"outcome A G K causes ...\", which dnfplan\n"
+               "--nondeterministic reads) instead of refusing it. Such a\n"
+               "problem is grounded in full, without merged complements.");
     table.value({"--result"}, "FILE",
                 [](const std::string& file) {
                     common::open_result(file, "pddl2al");
@@ -228,7 +234,8 @@ int main(int argc, char* argv[])
     reader.m_standard_reading = true;
     reader.read(in, std::cerr);
     std::fclose(in);
-    refuse_nondeterministic_effects(reader);
+    if (!settings.nondeterministic)
+        refuse_nondeterministic_effects(reader);
     // A domain that declares types is read typed, :typing or not; a oneof
     // keeps each of its alternatives once, as the check warned.
     pddl::Requirements& requirements = reader.m_domain.m_requirements;
@@ -244,9 +251,10 @@ int main(int argc, char* argv[])
     std::string reason;
     if (!pddl::compile_derived_predicates(reader, reason))
         al::fail("Not supported: " + reason + ".");
-    const std::string text =
-        al::Translator(reader, settings.full_grounding, settings.verbose ? &std::cerr : nullptr,
-                       settings.merge_complements).translate();
+    al::Translator translator(reader, settings.full_grounding, settings.verbose ? &std::cerr : nullptr,
+                              settings.merge_complements);
+    translator.set_nondeterministic(settings.nondeterministic);
+    const std::string text = translator.translate();
     std::cout << text;
     std::cout.flush();
     common::set_result_status(common::result_status::TRANSLATED);

@@ -14,6 +14,7 @@
 #include "common/exit_status.h"
 #include "pddl/grounding.h"
 #include "pddl/laws.h"
+#include "pddl/nondeterministic_effect.h"
 #include "pddl/reachability_grounding.h"
 #include "pddl/walk.h"
 #include "pddl2al/failure.h"
@@ -28,8 +29,8 @@ namespace al {
 namespace {
 
 // Words the action language reserves; a name equal to one gets the prefix.
-const std::set<std::string> KEYWORDS = {"fluent", "action",     "if",        "causes",
-                                        "executable", "impossible", "initially", "goal"};
+const std::set<std::string> KEYWORDS = {"fluent",    "action",    "if",   "causes", "executable",
+                                        "impossible", "initially", "goal", "outcome"};
 
 [[noreturn]] void name_collision(const char* what, const std::string& a, const std::string& b,
                                  const std::string& id)
@@ -65,11 +66,18 @@ std::string Translator::translate()
     // another problem, so they stop it.
     if (m_reader.m_domain.m_requirements.m_has_constraints)
         fail(":constraints is not supported.");
+    // Only the full grounding grounds non-deterministic effects.
+    const bool outcomes = m_nondeterministic && std::any_of(m_reader.m_domain.m_action_defs.begin(),
+                                                            m_reader.m_domain.m_action_defs.end(),
+                                                            [](const pddl::Structure& s) {
+                                                                return pddl::has_nondeterministic_effect(s.m_effect);
+                                                            });
+    m_full_grounding = m_full_grounding || outcomes;
     ground();
     if (m_problem.m_undeclared_variables > 0)
         fail("The problem uses undeclared variables (each named above).");
     check_actions();
-    if (m_merge_complements)
+    if (m_merge_complements && m_problem.m_nondeterministic.empty())
         merge_complements();
     // The action language needs a fluent; a problem whose atoms all fold
     // away (or that has none) gets one no law mentions, false initially.
@@ -97,6 +105,7 @@ std::string Translator::translate()
     }
     out += '\n';
     write_laws(out);
+    write_outcomes(out);
     out += '\n';
     write_init(out);
     out += '\n';
@@ -146,7 +155,8 @@ void Translator::check_actions() const
             return Step::DESCEND;
         };
         pddl::walk(s.m_precondition, no_oneof);
-        pddl::walk(s.m_effect, no_oneof);
+        if (!m_nondeterministic)
+            pddl::walk(s.m_effect, no_oneof);
     }
 }
 
@@ -176,6 +186,36 @@ void Translator::name_actions()
             name_collision("Actions", it->second, p.act_name, id);
         m_action_ids.emplace(p.act_name, id);
         m_action_order.push_back(p.act_name);
+    }
+    // An action whose effects are all non-deterministic has no law but its
+    // outcomes.
+    for (const pddl::NondeterministicEffect& e : m_problem.m_nondeterministic) {
+        if (m_action_ids.count(e.m_action) != 0)
+            continue;
+        const std::string id = al_identifier(e.m_action);
+        auto [it, fresh] = owner.emplace(id, e.m_action);
+        if (!fresh)
+            name_collision("Actions", it->second, e.m_action, id);
+        m_action_ids.emplace(e.m_action, id);
+        m_action_order.push_back(e.m_action);
+    }
+}
+
+void Translator::write_outcomes(std::string& out) const
+{
+    // The one-ofs of an action are numbered in grounding order, from 1.
+    std::map<std::string, std::size_t> groups;
+    for (const pddl::NondeterministicEffect& e : m_problem.m_nondeterministic) {
+        const std::string& action = m_action_ids.at(e.m_action);
+        const std::string group = std::to_string(++groups[e.m_action]);
+        for (std::size_t k = 0; k < e.m_outcomes.size(); ++k) {
+            const std::string head = "outcome " + action + " " + group + " " + std::to_string(k + 1);
+            out += head + ";\n";
+            for (const auto& [body, effect] : e.m_outcomes[k])
+                if (!effect.empty())
+                    out += head + " causes " + m_writer.literals(effect) +
+                           (body.empty() ? "" : " if " + m_writer.literals(body)) + ";\n";
+        }
     }
 }
 

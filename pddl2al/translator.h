@@ -53,6 +53,10 @@ public:
     // Grounds the problem and returns the whole action-language text. Ends
     // the process with an "ERROR: ..." line on unsupported input.
     std::string translate();
+    // Non-deterministic effects are written as outcome laws (dnfplan
+    // --nondeterministic), over the full grounding, without merged
+    // complements (which assume deterministic laws).
+    void set_nondeterministic(bool nondeterministic) { m_nondeterministic = nondeterministic; }
 
 private:
     void ground();
@@ -61,6 +65,7 @@ private:
     void name_fluents();
     void name_actions();
     void write_laws(std::string& out) const;
+    void write_outcomes(std::string& out) const;
     void write_init(std::string& out);
     void write_goal(std::string& out) const;
 
@@ -68,6 +73,7 @@ private:
     bool m_full_grounding;
     std::ostream* m_summary;
     bool m_merge_complements;
+    bool m_nondeterministic = false;
     pddl::GroundProblem m_problem;
     std::map<std::string, std::string> m_fluent_ids;  // ground fluent -> identifier
     std::map<std::string, std::string> m_action_ids;  // ground action -> identifier

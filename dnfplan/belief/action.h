@@ -30,6 +30,22 @@ public:
     void add_imposs(const Literals& condition) { m_imposs.emplace_back(condition.begin(), condition.end()); }
     void add_effect(const Literals& head, const Literals& body) { m_effects.emplace_back(head, body); }
 
+    // Non-deterministic effects (--nondeterministic): per one-of, its
+    // outcomes, each a list of conditional effects; exactly one outcome of
+    // each one-of happens, together with the effects above. Groups and
+    // outcomes count from 0 here; one not named by a law has no effects.
+    using Outcomes = std::vector<EffectList>;
+    const std::vector<Outcomes>& get_outcomes() const { return m_outcomes; }
+    void add_outcome(std::size_t group, std::size_t outcome, const Literals* head, const Literals* body)
+    {
+        if (m_outcomes.size() <= group)
+            m_outcomes.resize(group + 1);
+        if (m_outcomes[group].size() <= outcome)
+            m_outcomes[group].resize(outcome + 1);
+        if (head != nullptr)
+            m_outcomes[group][outcome].emplace_back(*head, *body);
+    }
+
     // Every impossibility condition is known false and some executability
     // condition (if any are given) is known true; or, by cases, every
     // complete state of s satisfies some executability condition.
@@ -45,6 +61,7 @@ private:
     std::vector<LiteralList> m_execs;
     EffectList m_effects;
     std::vector<LiteralList> m_imposs;
+    std::vector<Outcomes> m_outcomes;
     bool m_by_cases = false;
 
     // Whether every completion of s, with the literals assumed, satisfies

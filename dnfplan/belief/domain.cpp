@@ -35,6 +35,12 @@ bool Domain::build_domain()
             break;
         }
     }
+    for (const OutcomeLaw& law : m_reader->get_outcomes()) {
+        const Literals effect = ground(&law.effect);
+        const Literals precond = ground(&law.precond);
+        add_action(law.action)->add_outcome(law.group - 1, law.outcome - 1, law.empty ? nullptr : &effect, &precond);
+        m_nondeterministic = true;
+    }
     return true;
 }
 

@@ -49,6 +49,8 @@ public:
     // The action of that name, or null when no law names it.
     const Action* find_action(const std::string& name) const;
     const StaticLaws* get_statics() const { return &m_statics; }
+    // Whether some action has outcome laws (non-deterministic effects).
+    bool is_nondeterministic() const { return m_nondeterministic; }
     const std::vector<Literals>* get_gd() const { return &m_gd; }
 
 private:
@@ -62,6 +64,7 @@ private:
     std::map<std::string, std::size_t> m_action_map;  // name -> index in m_actions
     StaticLaws m_statics;
     std::vector<Literals> m_gd;
+    bool m_nondeterministic = false;
 };
 
 }  // namespace dnf

@@ -7,11 +7,23 @@ namespace dnf {
 
 std::unique_ptr<CState> Progression::next_cstate(const CState* csin, const Action* act)
 {
+    if (!act->get_outcomes().empty())
+        return next_by_outcomes(csin, act);
+    auto next = std::make_unique<CState>();
+    progress(csin, *act->get_effects(), next.get());
+    next->set_action(act);
+    next->set_previous_cstate(csin);
+    next->set_plan_length(csin->get_plan_length() + 1);
+    return next;
+}
+
+void Progression::progress(const CState* csin, const EffectList& effects, CState* next)
+{
     StateSet* cs = &m_work_a;
     StateSet* csout = &m_work_b;
     *cs = *csin->get_states();
     csout->clear();
-    for (const Effect& e : *act->get_effects()) {
+    for (const Effect& e : effects) {
         if (!split_effect(cs, e, csout))
             continue;
         std::swap(cs, csout);
@@ -19,9 +31,39 @@ std::unique_ptr<CState> Progression::next_cstate(const CState* csin, const Actio
         // only dropped here, never read.
         csout->clear();
     }
-    auto next = std::make_unique<CState>();
-    execute_effect(next.get(), cs);
+    execute_effect(next, cs);
     cs->clear();
+}
+
+// Each choice is progressed as a deterministic action whose effects are the
+// action's and the chosen outcomes' (all read in the state before the step);
+// the successor holds the members of every choice. Members that another
+// choice's members subsume stay: the union means the same states, and a
+// pass over all pairs costs more than it saves.
+std::unique_ptr<CState> Progression::next_by_outcomes(const CState* csin, const Action* act)
+{
+    const std::vector<Action::Outcomes>& groups = act->get_outcomes();
+    std::vector<std::size_t> choice(groups.size(), 0);
+    m_union.clear();
+    for (;;) {
+        m_chosen = *act->get_effects();
+        for (std::size_t g = 0; g < groups.size(); ++g)
+            if (!groups[g].empty())
+                m_chosen.insert(m_chosen.end(), groups[g][choice[g]].begin(), groups[g][choice[g]].end());
+        CState part;
+        progress(csin, m_chosen, &part);
+        m_union.insert(m_union.end(), part.get_states()->begin(), part.get_states()->end());
+        // The next choice, the last one-of counting fastest.
+        std::size_t g = groups.size();
+        while (g > 0 && (groups[g - 1].empty() || ++choice[g - 1] == groups[g - 1].size())) {
+            choice[g - 1] = 0;
+            --g;
+        }
+        if (g == 0)
+            break;
+    }
+    auto next = std::make_unique<CState>();
+    next->get_states()->insert_all(m_union);
     next->set_action(act);
     next->set_previous_cstate(csin);
     next->set_plan_length(csin->get_plan_length() + 1);

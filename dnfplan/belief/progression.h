@@ -30,9 +30,15 @@ public:
 
     // The successor of csin under act (executable in csin), with its plan
     // length, action and predecessor set.
+    // With outcomes, the union over the choices of one outcome per one-of
+    // of the successors under the effects and the chosen outcomes.
     std::unique_ptr<CState> next_cstate(const CState* csin, const Action* act);
 
 private:
+    // The members of the successor of csin under these effects, into next.
+    void progress(const CState* csin, const EffectList& effects, CState* next);
+    // The successor of csin under an action with outcomes.
+    std::unique_ptr<CState> next_by_outcomes(const CState* csin, const Action* act);
     // Applies e to the members of cs into the empty csout. False (csout left
     // empty) when e changes no member: cs then stands as the result.
     bool split_effect(const StateSet* cs, const Effect& e, StateSet* csout);
@@ -58,6 +64,8 @@ private:
     LiteralList m_open;           // open body literals of one member
     std::vector<State*> m_fresh;  // cases made by split_effect
     std::vector<State*> m_kept;   // results of execute_effect, put in order at the end
+    EffectList m_chosen;          // the effects of one choice of outcomes
+    std::vector<State*> m_union;  // the members of every choice
 };
 
 }  // namespace dnf

@@ -46,6 +46,8 @@ static void dnferror(const char* msg) { dnf::fail_parse(msg); }
 %token IMPOSSIBLE 271
 %token INIT 272
 %token GOAL 273
+/* Only under --nondeterministic; otherwise "outcome" is an ID. */
+%token OUTCOME 274
 
 %left OR
 %left COMMA
@@ -53,7 +55,7 @@ static void dnferror(const char* msg) { dnf::fail_parse(msg); }
 %type <str_val> identifier constant arguments fluent literal action
 %type <str_list> fluent_list literal_list fluent_decl fluent_decls condition
 %type <tree> init_formula init_stmt init_stmts
-%type <prop> law static_law dynamic_law executability_law impossibility_law
+%type <prop> law static_law dynamic_law executability_law impossibility_law outcome_law
 %type <prop_list> laws
 %type <str_list2> goal_formula goal_stmt goal_stmts
 
@@ -152,11 +154,20 @@ impossibility_law
     : IMPOSSIBLE action condition SEMICOLON  { $$ = dnf::grammar::law(common::IMPOSSIBILITY, $2, nullptr, $3); }
     ;
 
+/* Outcome K of the one-of G of an action (both from 1): its conditional
+   effects, one law each, or none. The reader keeps them apart from the
+   laws (the rule gives no law). */
+outcome_law
+    : OUTCOME action NUMBER NUMBER SEMICOLON  { $$ = dnf::grammar::outcome($2, $3, $4, nullptr, nullptr); }
+    | OUTCOME action NUMBER NUMBER CAUSES literal_list condition SEMICOLON
+        { $$ = dnf::grammar::outcome($2, $3, $4, $6, $7); }
+    ;
 law
     : static_law
     | dynamic_law
     | executability_law
     | impossibility_law
+    | outcome_law
     ;
 
 laws

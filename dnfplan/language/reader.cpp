@@ -2,7 +2,10 @@
 
 #include "dnfplan/language/parser.hpp"
 
+#include "dnfplan/language/errors.h"
+
 #include <cstdio>
+#include <string>
 #include <utility>
 
 void dnfrestart(FILE* input);
@@ -11,6 +14,7 @@ int dnflex_destroy();
 namespace dnf {
 
 int line_number = 1;
+bool outcome_laws = false;
 
 namespace {
 
@@ -142,9 +146,34 @@ Proposition* law(PropositionType type, std::string* action, StringList* effect, 
 
 PropositionList* append(PropositionList* list, Proposition* law)
 {
+    if (law == nullptr)
+        return list;
     list->push_back(std::move(*law));
     delete law;
     return list;
+}
+
+Proposition* outcome(std::string* action, std::string* group, std::string* outcome, StringList* effect,
+                     StringList* precond)
+{
+    // Numbers from 1, of at most six digits.
+    auto number = [](const std::string* text) {
+        if (text->size() > 6 || std::stoul(*text) == 0)
+            fail_parse("syntax error");
+        return static_cast<std::size_t>(std::stoul(*text));
+    };
+    OutcomeLaw law{*action, number(group), number(outcome), {}, {}, effect == nullptr};
+    if (effect != nullptr)
+        law.effect = std::move(*effect);
+    if (precond != nullptr)
+        law.precond = std::move(*precond);
+    g_target->add_outcome(std::move(law));
+    delete action;
+    delete group;
+    delete outcome;
+    delete effect;
+    delete precond;
+    return nullptr;
 }
 
 StringList2* goal_literal(std::string* literal)

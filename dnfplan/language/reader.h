@@ -11,8 +11,10 @@
 #include "common/proposition.h"
 #include "dnfplan/language/node.h"
 
+#include <cstddef>
 #include <deque>
 #include <string>
+#include <vector>
 
 namespace dnf {
 
@@ -21,6 +23,22 @@ using common::PropositionList;
 using common::PropositionType;
 using common::StringList;
 using common::StringList2;
+
+// A conditional effect of one outcome of a one-of of an action (under
+// --nondeterministic): outcome `outcome` of one-of `group`, both from 1; an
+// outcome without effects has one entry with `empty` set.
+struct OutcomeLaw {
+    std::string action;
+    std::size_t group = 0;
+    std::size_t outcome = 0;
+    StringList effect;
+    StringList precond;
+    bool empty = false;
+};
+
+// Whether the scanner reads "outcome" as the keyword of outcome laws
+// (--nondeterministic); otherwise it is a name, as it always was.
+extern bool outcome_laws;
 
 class Reader {
 public:
@@ -34,6 +52,8 @@ public:
 
     const StringList* get_fluents() const { return &m_fluents; }
     const PropositionList* get_propositions() const { return &m_propositions; }
+    const std::vector<OutcomeLaw>& get_outcomes() const { return m_outcomes; }
+    void add_outcome(OutcomeLaw law) { m_outcomes.push_back(std::move(law)); }
     const Node* get_init() const { return m_init; }
     // The goal in conjunctive normal form: each clause needs one of its literals.
     const StringList2* get_gd() const { return &m_gd; }
@@ -49,6 +69,7 @@ private:
     PropositionList m_propositions;
     const Node* m_init;  // points into m_nodes
     StringList2 m_gd;
+    std::vector<OutcomeLaw> m_outcomes;  // in the order of the file
 };
 
 // Line counter of the scanner, starting at 1; quoted by parse errors.
@@ -68,6 +89,9 @@ Node* conjunction(Node* left, Node* right);
 Node* disjunction(Node* left, Node* right);
 Proposition* law(PropositionType type, std::string* action, StringList* effect, StringList* precond);
 PropositionList* append(PropositionList* list, Proposition* law);
+// Stores an outcome law in the reader; returns no law (append skips it).
+Proposition* outcome(std::string* action, std::string* group, std::string* outcome, StringList* effect,
+                     StringList* precond);
 StringList2* goal_literal(std::string* literal);
 StringList2* goal_and(StringList2* a, StringList2* b);
 StringList2* goal_or(StringList2* a, StringList2* b);
