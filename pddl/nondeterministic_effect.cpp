@@ -1,5 +1,6 @@
 #include "pddl/nondeterministic_effect.h"
 
+#include <algorithm>
 #include <set>
 
 #include "pddl/dnf.h"
@@ -196,6 +197,58 @@ void settle_with_outcomes(common::PropositionList& laws, NondeterministicEffect*
         direct = direct && !dynamic;
         ++law;
     }
+}
+
+bool join_opposed_oneofs(std::vector<NondeterministicEffect>& effects, std::size_t most)
+{
+    auto atoms = [](const NondeterministicEffect& e, bool deletes) {
+        std::set<std::string> out;
+        for (const Outcome& o : e.m_outcomes)
+            for (const auto& [body, head] : o)
+                for (const std::string& literal : head)
+                    if ((literal[0] == '-') == deletes)
+                        out.insert(deletes ? literal.substr(1) : literal);
+        return out;
+    };
+    auto opposed = [&](const NondeterministicEffect& a, const NondeterministicEffect& b) {
+        const std::set<std::string> adds_a = atoms(a, false), dels_a = atoms(a, true);
+        const std::set<std::string> adds_b = atoms(b, false), dels_b = atoms(b, true);
+        auto meet = [](const std::set<std::string>& x, const std::set<std::string>& y) {
+            return std::any_of(x.begin(), x.end(), [&](const std::string& s) { return y.count(s) != 0; });
+        };
+        return meet(adds_a, dels_b) || meet(dels_a, adds_b);
+    };
+    std::vector<NondeterministicEffect> joined;
+    std::vector<char> taken(effects.size(), 0);
+    for (std::size_t i = 0; i < effects.size(); ++i) {
+        if (taken[i])
+            continue;
+        // The one-ofs of this action that reach i through opposed pairs.
+        std::vector<std::size_t> part{i};
+        taken[i] = 1;
+        for (std::size_t k = 0; k < part.size(); ++k)
+            for (std::size_t j = i + 1; j < effects.size(); ++j)
+                if (!taken[j] && effects[j].m_action == effects[i].m_action && opposed(effects[part[k]], effects[j])) {
+                    taken[j] = 1;
+                    part.push_back(j);
+                }
+        std::sort(part.begin(), part.end());
+        std::set<Outcome> outcomes(effects[part[0]].m_outcomes.begin(), effects[part[0]].m_outcomes.end());
+        for (std::size_t k = 1; k < part.size(); ++k) {
+            const std::set<Outcome> next(effects[part[k]].m_outcomes.begin(), effects[part[k]].m_outcomes.end());
+            if (outcomes.size() * next.size() > most)
+                return false;
+            outcomes = product(outcomes, next);
+        }
+        NondeterministicEffect& e = joined.emplace_back();
+        e.m_action = effects[i].m_action;
+        std::set<Outcome> settled;
+        for (const Outcome& o : outcomes)
+            settled.insert(part.size() > 1 ? without_contradictions(o, Reading::STANDARD) : o);
+        e.m_outcomes.assign(settled.begin(), settled.end());
+    }
+    effects = std::move(joined);
+    return true;
 }
 
 bool has_nondeterministic_effect(const Formula* effect)

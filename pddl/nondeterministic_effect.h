@@ -7,6 +7,7 @@
 // laws, as for any action).
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -48,6 +49,15 @@ void add_nondeterministic_effects(const Formula* effect, const std::string& acti
 // one-ofs. A one-of whose atoms also meet another one-of's is settled with
 // the deterministic laws only.
 void settle_with_outcomes(common::PropositionList& laws, NondeterministicEffect* first, NondeterministicEffect* last);
+
+// The one-ofs of one action that make opposite literals of an atom, joined
+// into one whose outcomes are every pairing of theirs, each settled as the
+// standard reading settles one step (its adds win): a planner that applies
+// one outcome of each one-of as plain effects then meets no such conflict.
+// effects are in grounding order; the joined one-of takes the place of the
+// first of its parts. False, with effects unchanged, when a join would have
+// more than `most` outcomes.
+bool join_opposed_oneofs(std::vector<NondeterministicEffect>& effects, std::size_t most);
 
 // Whether the effect formula has a one-of (a non-deterministic effect).
 bool has_nondeterministic_effect(const Formula* effect);

@@ -32,6 +32,9 @@ namespace {
 const std::set<std::string> KEYWORDS = {"fluent",    "action",    "if",   "causes", "executable",
                                         "impossible", "initially", "goal", "outcome"};
 
+// The outcomes of one-ofs joined into one (join_opposed_oneofs).
+constexpr std::size_t MAX_JOINED_OUTCOMES = 4096;
+
 [[noreturn]] void name_collision(const char* what, const std::string& a, const std::string& b,
                                  const std::string& id)
 {
@@ -77,6 +80,11 @@ std::string Translator::translate()
     if (m_problem.m_undeclared_variables > 0)
         fail("The problem uses undeclared variables (each named above).");
     check_actions();
+    // dnfplan applies one outcome of each one-of as plain effects: one-ofs
+    // that make opposite literals of an atom become one, settled as a step.
+    if (!pddl::join_opposed_oneofs(m_problem.m_nondeterministic, MAX_JOINED_OUTCOMES))
+        fail("Not supported: one-ofs of an action that oppose each other with more than " +
+             std::to_string(MAX_JOINED_OUTCOMES) + " outcomes together.");
     if (m_merge_complements && m_problem.m_nondeterministic.empty())
         merge_complements();
     // The action language needs a fluent; a problem whose atoms all fold

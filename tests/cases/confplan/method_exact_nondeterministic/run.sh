@@ -7,3 +7,5 @@ echo "status $?"
 "$1" jam.pddl --method exact 2> log
 echo "status $?"
 grep "exact ended" log
+"$1" opposed.pddl --method exact --quiet
+echo "status $?"
