@@ -8,6 +8,7 @@
 #include "common/plan_file.h"
 #include "common/result_file.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -20,6 +21,9 @@
 namespace dnf {
 
 namespace {
+
+// The choices of one outcome per one-of that a step may progress.
+constexpr std::size_t MAX_OUTCOME_CHOICES = 4096;
 
 // Outcome laws are progressed by the default search and by -e alone: the
 // other searches, checks and the reduction read deterministic effects.
@@ -56,6 +60,17 @@ bool Planner::main()
             refuse_outcomes("--search ff, tags or samples");
         if (m_lower_bound_states != 0)
             refuse_outcomes("--lower-bound");
+        // Every choice of outcomes is progressed at each step.
+        for (const Action& action : *m_domain.get_actions()) {
+            std::size_t choices = 1;
+            for (const Action::Outcomes& group : action.get_outcomes()) {
+                choices *= std::max<std::size_t>(group.size(), 1);
+                choices = std::min(choices, MAX_OUTCOME_CHOICES + 1);
+            }
+            if (choices > MAX_OUTCOME_CHOICES)
+                refuse_outcomes(("more than " + std::to_string(MAX_OUTCOME_CHOICES) + " choices of outcomes in a step of " +
+                                 action.get_name()).c_str());
+        }
     }
     if (!m_reduced_plan_file.empty()) {
         m_timer->end(BUILD_SLOT);

@@ -16,6 +16,14 @@ void fail(const std::string& message)
     std::exit(common::EXIT_INPUT_ERROR);
 }
 
+void fail_limit(const std::string& message, const std::string& what)
+{
+    std::cout.flush();
+    std::cerr << "ERROR: " << message << std::endl;
+    common::note_result_limit("ERROR: " + message, what);
+    std::exit(common::EXIT_INPUT_ERROR);
+}
+
 void no_plan(const std::string& message)
 {
     std::cout.flush();

@@ -10,6 +10,7 @@
 
 #include "common/exit_status.h"
 #include "common/options.h"
+#include "common/out_of_memory.h"
 #include "common/result_file.h"
 #include "pddl2al/failure.h"
 #include "pddl2al/plan_to_pddl.h"
@@ -206,6 +207,9 @@ CheckedInput check_input(const char* prog_name, const char* path, const std::str
 
 int main(int argc, char* argv[])
 {
+    // Memory running out (a derived predicate's definition can multiply out)
+    // ends the run with "ERROR: Out of memory." and status 3, not an abort.
+    common::install_out_of_memory_handler();
     if (argc == 4 && std::string(argv[1]) == "--plan-to-pddl") {
         al::plan_to_pddl(argv[2], argv[3], std::cout);
         return common::EXIT_OK;

@@ -83,8 +83,9 @@ std::string Translator::translate()
     // dnfplan applies one outcome of each one-of as plain effects: one-ofs
     // that make opposite literals of an atom become one, settled as a step.
     if (!pddl::join_opposed_oneofs(m_problem.m_nondeterministic, MAX_JOINED_OUTCOMES))
-        fail("Not supported: one-ofs of an action that oppose each other with more than " +
-             std::to_string(MAX_JOINED_OUTCOMES) + " outcomes together.");
+        fail_limit("Not supported: one-ofs of an action that oppose each other with more than " +
+                       std::to_string(MAX_JOINED_OUTCOMES) + " outcomes together.",
+                   "more than " + std::to_string(MAX_JOINED_OUTCOMES) + " joined outcomes of opposed one-ofs");
     if (m_merge_complements && m_problem.m_nondeterministic.empty())
         merge_complements();
     // The action language needs a fluent; a problem whose atoms all fold
