@@ -9,15 +9,17 @@ std::unique_ptr<CState> Progression::next_cstate(const CState* csin, const Actio
 {
     if (!act->get_outcomes().empty())
         return next_by_outcomes(csin, act);
+    StateSet* cs = split_all(csin, *act->get_effects());
     auto next = std::make_unique<CState>();
-    progress(csin, *act->get_effects(), next.get());
+    execute_effect(next.get(), cs);
+    cs->clear();
     next->set_action(act);
     next->set_previous_cstate(csin);
     next->set_plan_length(csin->get_plan_length() + 1);
     return next;
 }
 
-void Progression::progress(const CState* csin, const EffectList& effects, CState* next)
+StateSet* Progression::split_all(const CState* csin, const EffectList& effects)
 {
     StateSet* cs = &m_work_a;
     StateSet* csout = &m_work_b;
@@ -31,8 +33,7 @@ void Progression::progress(const CState* csin, const EffectList& effects, CState
         // only dropped here, never read.
         csout->clear();
     }
-    execute_effect(next, cs);
-    cs->clear();
+    return cs;
 }
 
 // Each choice is progressed as a deterministic action whose effects are the
@@ -50,8 +51,10 @@ std::unique_ptr<CState> Progression::next_by_outcomes(const CState* csin, const 
         for (std::size_t g = 0; g < groups.size(); ++g)
             if (!groups[g].empty())
                 m_chosen.insert(m_chosen.end(), groups[g][choice[g]].begin(), groups[g][choice[g]].end());
+        StateSet* cs = split_all(csin, m_chosen);
         CState part;
-        progress(csin, m_chosen, &part);
+        execute_effect(&part, cs);
+        cs->clear();
         m_union.insert(m_union.end(), part.get_states()->begin(), part.get_states()->end());
         // The next choice, the last one-of counting fastest.
         std::size_t g = groups.size();

@@ -35,8 +35,9 @@ public:
     std::unique_ptr<CState> next_cstate(const CState* csin, const Action* act);
 
 private:
-    // The members of the successor of csin under these effects, into next.
-    void progress(const CState* csin, const EffectList& effects, CState* next);
+    // The members of csin split by these effects, their changes pending (one
+    // of the two scratch sets).
+    StateSet* split_all(const CState* csin, const EffectList& effects);
     // The successor of csin under an action with outcomes.
     std::unique_ptr<CState> next_by_outcomes(const CState* csin, const Action* act);
     // Applies e to the members of cs into the empty csout. False (csout left
