@@ -12,6 +12,7 @@
 #include "common/exit_status.h"
 #include "common/options.h"
 #include "pddl/derived_predicates.h"
+#include "pddl/dnf.h"
 #include "pddl/grounding.h"
 #include "common/out_of_memory.h"
 #include "common/result_file.h"
@@ -236,7 +237,16 @@ int main(int argc, char* argv[])
     }
 
     const pddl::Reading reading = options.m_standard_reading ? pddl::Reading::STANDARD : pddl::Reading::DIALECT;
-    const pddl::GroundProblem problem = pddl::Grounder(reader, std::cout, reading).grounding();
+    pddl::GroundProblem problem;
+    try {
+        problem = pddl::Grounder(reader, std::cout, reading).grounding();
+    } catch (const pddl::DnfTooLarge& e) {
+        // Only the standard reading's conditions are multiplied out this way.
+        const std::string line = std::string("ERROR: Not supported: ") + e.what() + ".";
+        std::cout << line << std::endl;
+        common::note_result_limit(line, e.what());
+        return common::EXIT_INPUT_ERROR;
+    }
     approx::Planner planner(problem, options);
     const bool found = planner.main();
     if (options.m_task == common::SEARCH)

@@ -277,6 +277,8 @@ StringList2 standard_dnf(const Formula* f, bool split_oneof)
             values.pop_back();
         }
         if (is_and) {
+            if (left.size() * right.size() > MAX_DNF_PRODUCTS)
+                throw DnfTooLarge();
             values.push_back(standard_conjunction(std::move(left), std::move(right)));
         } else if (left.contains(StringList()) || right.contains(StringList())) {
             values.push_back(truth);  // an operand that always holds absorbs the others

@@ -5,6 +5,9 @@
 // disjunctions alike.
 #pragma once
 
+#include <cstddef>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "common/proposition.h"
@@ -29,7 +32,18 @@ common::StringList2 convertf_to_dnf(const Formula* f, bool split_oneof = false, 
 // is true for forall and false for exists. Terms that hold a literal and its
 // complement are dropped, being false. With split_oneof a one-of means
 // exactly one of its alternatives; without it a one-of is true.
+// A conjunction whose operands' terms pair up to more than MAX_DNF_PRODUCTS
+// throws DnfTooLarge: a condition that multiplies out (a derived predicate's
+// definition under quantifiers, say) ends the run as a limit, not by
+// exhausting memory.
 common::StringList2 standard_dnf(const Formula* f, bool split_oneof = false);
+inline constexpr std::size_t MAX_DNF_PRODUCTS = 1'000'000;
+struct DnfTooLarge : std::runtime_error {
+    DnfTooLarge()
+        : std::runtime_error("a condition whose DNF has more than " + std::to_string(MAX_DNF_PRODUCTS) + " terms")
+    {
+    }
+};
 // The initial formula's states under the standard reading, as standard_dnf
 // with one-ofs split, and the closed world within each top-level one-of: an
 // atom that no other statement of the top-level conjunction mentions is false

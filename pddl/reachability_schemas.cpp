@@ -3,7 +3,10 @@
 // atoms only, as a DNF) and its effects, once, before any binding is sought.
 #include "pddl/reachability_grounding.h"
 
+#include <algorithm>
+#include <set>
 #include <utility>
+#include <vector>
 
 #include "pddl/walk.h"
 
@@ -109,6 +112,28 @@ int ReachabilityGrounder::lifted_atom(Schema& schema, const Formula* atom)
     return found->second;
 }
 
+namespace {
+
+// The terms of a relaxed DNF past which a conjunction holds.
+constexpr std::size_t MAX_RELAXED_TERMS = 4096;
+
+// The terms in their order, each kept at its first place only: a repeated
+// term is the same join, and conditions that hold in many ways (the negative
+// literals of an or, which the relaxation reads as true) would otherwise
+// double the terms at every conjunction.
+std::vector<std::vector<int>> without_repeats(std::vector<std::vector<int>> terms)
+{
+    std::set<std::vector<int>> seen;
+    std::vector<std::vector<int>> kept;
+    kept.reserve(terms.size());
+    for (std::vector<int>& term : terms)
+        if (seen.insert(term).second)
+            kept.push_back(std::move(term));
+    return kept;
+}
+
+}  // namespace
+
 ReachabilityGrounder::Dnf ReachabilityGrounder::lifted_dnf(Schema& schema, const Formula* f)
 {
     // The relaxed DNF: positive atoms only; negative literals, equalities
@@ -147,17 +172,25 @@ ReachabilityGrounder::Dnf ReachabilityGrounder::lifted_dnf(Schema& schema, const
         if (!is_and) {
             // or, and a one-of over-approximated as the or of its alternatives
             left.insert(left.end(), right.begin(), right.end());
-            values.push_back(std::move(left));
+            values.push_back(without_repeats(std::move(left)));
+            return;
+        }
+        // A product too large to join is read as true: reachability only
+        // needs to over-approximate.
+        if (left.size() * right.size() > MAX_RELAXED_TERMS) {
+            values.push_back(truth);
             return;
         }
         Dnf product;
         for (const std::vector<int>& a : left) {
             for (const std::vector<int>& b : right) {
                 std::vector<int>& term = product.emplace_back(a);
-                term.insert(term.end(), b.begin(), b.end());
+                for (int atom : b)
+                    if (std::find(term.begin(), term.end(), atom) == term.end())
+                        term.push_back(atom);
             }
         }
-        values.push_back(std::move(product));
+        values.push_back(without_repeats(std::move(product)));
     };
     walk(f, enter, NoHook(), leave);
     return values.empty() ? truth : std::move(values.back());

@@ -15,6 +15,7 @@
 #include "pddl2al/failure.h"
 #include "pddl2al/plan_to_pddl.h"
 #include "pddl/derived_predicates.h"
+#include "pddl/dnf.h"
 #include "pddl/nondeterministic_effect.h"
 #include "pddl/parser_edits.h"
 #include "pddl/pddl_text.h"
@@ -258,7 +259,12 @@ int main(int argc, char* argv[])
     al::Translator translator(reader, settings.full_grounding, settings.verbose ? &std::cerr : nullptr,
                               settings.merge_complements);
     translator.set_nondeterministic(settings.nondeterministic);
-    const std::string text = translator.translate();
+    std::string text;
+    try {
+        text = translator.translate();
+    } catch (const pddl::DnfTooLarge& e) {
+        al::fail_limit(std::string("Not supported: ") + e.what() + ".", e.what());
+    }
     std::cout << text;
     std::cout.flush();
     common::set_result_status(common::result_status::TRANSLATED);

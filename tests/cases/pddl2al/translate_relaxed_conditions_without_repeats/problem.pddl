@@ -1,6 +1,7 @@
 ; A derived predicate whose definition, compiled into the conditions that name
-; it, multiplies out past the memory limit: the run ends as a planner's does
-; when memory runs out, not by an abort.
+; it, holds in many ways under quantifiers: reachability reads each negative
+; literal as true, and its conditions' terms once each (repeated, they doubled
+; at every conjunction, past any memory).
 (define (domain gen-92390)
 (:requirements :strips :typing :equality :negative-preconditions :disjunctive-preconditions :conditional-effects :derived-predicates)
 (:types cell item - object gem - item)
