@@ -184,30 +184,25 @@ void Translator::name_fluents()
 void Translator::name_actions()
 {
     std::map<std::string, std::string> owner;  // identifier -> ground action
-    for (const Proposition& p : m_problem.m_propositions) {
-        // A law with a contradictory head is dropped; an action only such laws
-        // mention does not exist.
-        if (p.n_type == common::STATIC || pddl::contradictory_head(p) || m_action_ids.count(p.act_name) != 0)
-            continue;
-        const std::string id = al_identifier(p.act_name);
-        auto [it, fresh] = owner.emplace(id, p.act_name);
+    auto name = [&](const std::string& action) {
+        if (m_action_ids.count(action) != 0)
+            return;
+        const std::string id = al_identifier(action);
+        auto [it, fresh] = owner.emplace(id, action);
         if (!fresh)
-            name_collision("Actions", it->second, p.act_name, id);
-        m_action_ids.emplace(p.act_name, id);
-        m_action_order.push_back(p.act_name);
-    }
+            name_collision("Actions", it->second, action, id);
+        m_action_ids.emplace(action, id);
+        m_action_order.push_back(action);
+    };
+    // A law with a contradictory head is dropped; an action only such laws
+    // mention does not exist.
+    for (const Proposition& p : m_problem.m_propositions)
+        if (p.n_type != common::STATIC && !pddl::contradictory_head(p))
+            name(p.act_name);
     // An action whose effects are all non-deterministic has no law but its
     // outcomes.
-    for (const pddl::NondeterministicEffect& e : m_problem.m_nondeterministic) {
-        if (m_action_ids.count(e.m_action) != 0)
-            continue;
-        const std::string id = al_identifier(e.m_action);
-        auto [it, fresh] = owner.emplace(id, e.m_action);
-        if (!fresh)
-            name_collision("Actions", it->second, e.m_action, id);
-        m_action_ids.emplace(e.m_action, id);
-        m_action_order.push_back(e.m_action);
-    }
+    for (const pddl::NondeterministicEffect& e : m_problem.m_nondeterministic)
+        name(e.m_action);
 }
 
 void Translator::write_outcomes(std::string& out) const

@@ -2,6 +2,21 @@
 
 namespace relaxation {
 
+namespace {
+
+// The offsets of a counting sort by fact: the entries of fact f go to
+// [begin[f], begin[f + 1]).
+void counting_offsets(const std::vector<Fact>& keys, std::size_t facts, std::vector<std::uint32_t>& begin)
+{
+    begin.assign(facts + 1, 0);
+    for (Fact f : keys)
+        ++begin[f + 1];
+    for (std::size_t f = 0; f < facts; ++f)
+        begin[f + 1] += begin[f];
+}
+
+}  // namespace
+
 std::uint32_t RelaxedTask::add_unit(std::span<const Fact> pre, std::span<const Fact> adds, std::uint32_t action,
                                     std::uint32_t cost)
 {
@@ -46,11 +61,7 @@ void RelaxedTask::finish()
     m_kind.resize(m_fact_count, FACT);
     // The or-facts of each alternative, by the same counting sort as the
     // needers, so in the order the or-facts were added.
-    m_ors_begin.assign(m_fact_count + 1, 0);
-    for (Fact f : m_alternatives)
-        ++m_ors_begin[f + 1];
-    for (std::size_t f = 0; f < m_fact_count; ++f)
-        m_ors_begin[f + 1] += m_ors_begin[f];
+    counting_offsets(m_alternatives, m_fact_count, m_ors_begin);
     m_ors.resize(m_alternatives.size());
     {
         std::vector<std::uint32_t> fill(m_ors_begin.begin(), m_ors_begin.end() - 1);
@@ -60,11 +71,7 @@ void RelaxedTask::finish()
                 m_ors[fill[m_alternatives[k]]++] = or_fact;
     }
     // A counting sort of (fact, unit) pairs into one flat array.
-    m_needers_begin.assign(m_fact_count + 1, 0);
-    for (Fact f : m_pre)
-        ++m_needers_begin[f + 1];
-    for (std::size_t f = 0; f < m_fact_count; ++f)
-        m_needers_begin[f + 1] += m_needers_begin[f];
+    counting_offsets(m_pre, m_fact_count, m_needers_begin);
     m_needers.resize(m_pre.size());
     std::vector<std::uint32_t> fill(m_needers_begin.begin(), m_needers_begin.end() - 1);
     for (std::uint32_t u = 0; u < m_units.size(); ++u)
