@@ -159,6 +159,15 @@ void add_search_flags(common::OptionTable& table, dnf::Planner& planner)
                "Faster where independent parts of the problem each\n"
                "mislead the estimate for a while. Ignored with --bound,\n"
                "--weight or --optimal.");
+    table.value({"--counterexamples"}, "K",
+                [&planner](const std::string& text) {
+                    planner.set_counterexamples(common::positive_integer(text));
+                    return planner.counterexamples() != 0;
+                },
+                "With --search samples: each round whose plan fails adds up\n"
+                "to K initial states that defeat it (K > 0, default 1):\n"
+                "the one failing earliest, then others, each differing\n"
+                "from those before on the fluents the plan's check reads.");
     table.flag({"--optimal"}, [&planner] { planner.set_optimal(true); return true; },
                "With --search samples, without --weight: each round's\n"
                "search is A*, so the plan is a shortest one; under\n"
@@ -318,6 +327,8 @@ int main(int argc, char** argv)
     if (planner.lm_cut() && !planner.optimal())
         print_usage(prog);
     if (planner.optimal() && (planner.search_method() != dnf::SearchMethod::SAMPLES || planner.weight() != 0))
+        print_usage(prog);
+    if (planner.counterexamples() != 0 && planner.search_method() != dnf::SearchMethod::SAMPLES)
         print_usage(prog);
     if (planner.hill_climbing() && planner.search_method() != dnf::SearchMethod::TAGS &&
         planner.search_method() != dnf::SearchMethod::SAMPLES)

@@ -207,6 +207,8 @@ int Planner::search_samples()
     m_samples->set_optimal(m_optimal);
     m_samples->set_lm_cut(m_lm_cut);
     m_samples->set_hill_climbing(m_hill_climbing);
+    if (m_counterexamples)
+        m_samples->set_counterexamples(m_counterexamples);
     const SamplePlanner::Outcome outcome = m_samples->run(plan);
     if (outcome == SamplePlanner::Outcome::UNSOLVABLE) {
         std::cout << "No plan was found: the problem is unsolvable (" << m_samples->sample().size()

@@ -89,6 +89,9 @@ public:
     // greedy search (search/hill_climbing.h).
     void set_hill_climbing(bool climb) { m_hill_climbing = climb; }
     bool hill_climbing() const { return m_hill_climbing; }
+    // With --search samples: the initial states a round may add (0: not set, 1).
+    void set_counterexamples(std::size_t k) { m_counterexamples = k; }
+    std::size_t counterexamples() const { return m_counterexamples; }
     // An execution prints no belief states, only its actions and the verdict.
     void set_brief(bool brief) { m_brief = brief; }
     // An execution checks the plan condition by condition (parts_check.h),
@@ -177,6 +180,7 @@ private:
     std::size_t m_bound = 0;
     unsigned m_weight = 0;
     bool m_hill_climbing = false;
+    std::size_t m_counterexamples = 0;
     bool m_optimal = false;
     bool m_lm_cut = false;
     bool m_preconditions_by_cases = false;

@@ -150,12 +150,28 @@ bool SatCheck::dead_initial_state(CompleteState& state)
 
 SatCheck::Verdict SatCheck::check(const std::vector<const Action*>& plan, CompleteState* counterexample)
 {
+    std::size_t found = 0;
+    return check(plan, counterexample, counterexample ? 1 : 0, found);
+}
+
+SatCheck::Verdict SatCheck::check(const std::vector<const Action*>& plan, std::vector<CompleteState>& counterexamples,
+                                  std::size_t limit, std::size_t& found)
+{
+    if (counterexamples.size() < limit)
+        counterexamples.resize(limit);
+    return check(plan, counterexamples.data(), limit, found);
+}
+
+SatCheck::Verdict SatCheck::check(const std::vector<const Action*>& plan, CompleteState* states, std::size_t limit,
+                                  std::size_t& count)
+{
     const int guard = ++m_vars;
     const std::vector<int> fails = encode(plan, guard);
     Verdict verdict;
     verdict.executed = plan.size();
     verdict.goal = true;
-    CompleteState state;
+    count = 0;
+    CompleteState& state = m_state;
     m_solver->assume(guard);
     ++m_calls;
     while (m_solver->solve() == SATISFIABLE) {
@@ -168,8 +184,8 @@ SatCheck::Verdict SatCheck::check(const std::vector<const Action*>& plan, Comple
             std::abort();
         }
         verdict = found;
-        if (counterexample)
-            *counterexample = state;
+        if (limit > 0)
+            states[0] = state;
         // Is there an initial state that fails at an earlier step?
         m_clause.clear();
         for (std::size_t i = 0; i < found.executed; ++i)
@@ -182,6 +198,27 @@ SatCheck::Verdict SatCheck::check(const std::vector<const Action*>& plan, Comple
         m_solver->constrain(0);
         m_solver->assume(guard);
         ++m_calls;
+    }
+    if (!verdict.goal && limit > 0)
+        count = 1;
+    // More counterexamples, failing anywhere: each query excludes the state
+    // found last on the cone's fluents, the only ones the encoding reads.
+    while (count > 0 && count < limit) {
+        m_clause.clear();
+        for (std::uint32_t f : m_cone.fluents())
+            m_clause.push_back(states[count - 1][f] ? -m_var0[f] : m_var0[f]);
+        add(m_clause, guard);
+        m_solver->assume(guard);
+        ++m_calls;
+        if (m_solver->solve() != SATISFIABLE)
+            break;
+        complete_model(states[count]);
+        const Verdict more = run(m_domain, plan, states[count]);
+        if (more.goal) {
+            std::fputs("ERROR: The SAT check's counterexample does not defeat the plan.\n", stderr);
+            std::abort();
+        }
+        ++count;
     }
     // This plan's clauses are satisfied from now on, and so dropped.
     add({-guard}, 0);

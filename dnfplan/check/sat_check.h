@@ -71,6 +71,14 @@ public:
     // Checks the plan. When it fails, `counterexample` (if given) receives an
     // initial state from which it fails at the verdict's step (or the goal).
     Verdict check(const std::vector<const Action*>& plan, CompleteState* counterexample);
+    // Likewise, and when the plan fails, up to `limit` initial states that
+    // defeat it, in counterexamples[0, found): the first fails at the
+    // verdict's step, each later one at any step, and each differs from all
+    // before it on the fluents of the plan's cone (a guarded clause per state
+    // found excludes it). `counterexamples` grows to `limit` states and is
+    // never shrunk, so that its states' storage serves every call.
+    Verdict check(const std::vector<const Action*>& plan, std::vector<CompleteState>& counterexamples,
+                  std::size_t limit, std::size_t& found);
 
     // Runs the plan on a complete state: the number of steps executable
     // before the first that is not, and whether the goal holds after all.
@@ -98,6 +106,9 @@ private:
     void add(const std::vector<int>& clause, int guard);
     // The complete initial state of the current model.
     void complete_model(CompleteState& state);
+    // Both checks: up to `limit` counterexamples into states[0, count).
+    Verdict check(const std::vector<const Action*>& plan, CompleteState* states, std::size_t limit,
+                  std::size_t& count);
 
     const Domain& m_domain;
     std::size_t m_fluents;
@@ -113,6 +124,7 @@ private:
     std::vector<std::size_t> m_last;             // per cone fluent, the last step it is read at
     std::vector<int> m_base;                     // per cone fluent: its variable at step t > 0 is m_base + t
     std::vector<int> m_clause;                   // scratch
+    CompleteState m_state;                       // scratch of check
     // Scratch of encode_step: per fluent, the effects that set it, in order,
     // each as the literal of its firing and whether it makes the fluent true.
     std::vector<std::vector<std::pair<int, bool>>> m_changes;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 
 namespace dnf {
@@ -32,6 +33,8 @@ SamplePlanner::Outcome SamplePlanner::run(std::vector<std::size_t>& plan)
     const ActionList& actions = *m_domain.get_actions();
     std::vector<const Action*> steps;
     CompleteState counterexample;
+    std::vector<CompleteState> counterexamples;  // of a round, their storage kept for the next
+    char outcome[48];
     // An initial state from which even the delete relaxation never reaches
     // the goal is a sample that no plan serves, found without a search.
     if (m_bound == 0) {
@@ -63,20 +66,27 @@ SamplePlanner::Outcome SamplePlanner::run(std::vector<std::size_t>& plan)
         for (std::size_t a : plan)
             steps.push_back(&actions[a]);
         const auto start = std::chrono::steady_clock::now();
-        const SatCheck::Verdict verdict = m_check.check(steps, &counterexample);
+        std::size_t found = 0;
+        const SatCheck::Verdict verdict = m_check.check(steps, counterexamples, m_counterexamples, found);
         const double checked = since(start);
         m_check_seconds += checked;
+        if (found > 1)
+            std::snprintf(outcome, sizeof outcome, "%zu counterexamples", found);
         report(m_search_seconds - searched, checked, &plan, exact && m_optimal,
-               verdict.goal ? "valid" : "a counterexample");
+               verdict.goal ? "valid" : found > 1 ? outcome : "a counterexample");
         if (verdict.goal) {
             m_proven = exact && m_optimal;
             return Outcome::PLAN;
         }
         // A narrower problem may find a plan that fails on the sample itself;
-        // the search would then repeat.
-        if (std::find(m_sample.begin(), m_sample.end(), counterexample) != m_sample.end())
+        // the search would then repeat unless some other state joins.
+        const std::size_t before = m_sample.size();
+        for (std::size_t i = 0; i < found; ++i)
+            if (std::find(m_sample.begin(), m_sample.begin() + static_cast<std::ptrdiff_t>(before),
+                          counterexamples[i]) == m_sample.begin() + static_cast<std::ptrdiff_t>(before))
+                m_sample.push_back(counterexamples[i]);
+        if (m_sample.size() == before)
             return Outcome::NO_PLAN;
-        m_sample.push_back(counterexample);
     }
 }
 

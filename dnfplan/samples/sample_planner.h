@@ -63,6 +63,10 @@ public:
     // With set_optimal: A* with the landmark-cut estimate (tag_lm_cut.h),
     // at least the max value and still a lower bound, for fewer states.
     void set_lm_cut(bool lm_cut) { m_lm_cut = lm_cut; }
+    // Each round that meets a failing plan adds up to `k` initial states
+    // that defeat it (k >= 1): the SAT check's earliest-failing one, then
+    // others it finds excluding those before (SatCheck::check).
+    void set_counterexamples(std::size_t k) { m_counterexamples = k; }
     // After run(): whether its plan is a shortest one, or its NO_PLAN under
     // a bound a proof that none is shorter than the bound (see set_optimal).
     bool proven() const { return m_proven; }
@@ -94,6 +98,7 @@ private:
     bool m_optimal = false;
     bool m_lm_cut = false;
     bool m_proven = false;
+    std::size_t m_counterexamples = 1;
     SatCheck m_check;
     std::vector<CompleteState> m_sample;
     std::size_t m_rounds = 0;
