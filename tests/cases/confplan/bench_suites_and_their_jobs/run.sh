@@ -1,5 +1,6 @@
 # bench/run on this build: a suite without jobs says why and fails; the
-# families run confplan too; a standard domain of one-file instances (lamp,
+# families run confplan too, and confplan alone on those written in PDDL only
+# (a standard-like one and a non-deterministic one); a standard domain of one-file instances (lamp,
 # beside toilet's domain.pddl and problem) is read, and split for the peers;
 # without gnuplot, it says that no plot is made. gnuplot is kept out of
 # PATH throughout, so that the output is the same on every machine.
@@ -19,6 +20,8 @@ bench --out a --suite standard --standard-dir missing
 bench --out a --suite standard --standard-dir standard --domains ring
 bench --out a --suite families --families bt --max-size 4 --programs confplan
 results a
+bench --out c --suite families --families uts-l,drift --max-size 3
+results c
 bench --out b --suite standard --standard-dir standard --programs confplan
 results b
 python3 - "$top/bench/run" b/instances/standard/lamp/lamp-1.pddl <<'PY'
