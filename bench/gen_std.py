@@ -9,6 +9,8 @@ The file holds the domain followed by the problem, as gen.py writes its PDDL
 forms; there is no action-language form. A family whose one action moves from
 whichever place holds writes its conditional effects out over the objects,
 declared as constants; the others are lifted, with the objects in the problem.
+An atom true or false at the start is written (or A (not A)), and no
+precondition is negative: the forms that the peers of bench/run --peers read.
 
     dispose       an n x n grid, ceil(n / 2) objects each at an unknown cell; the
                   robot starts at a corner beside the trash can and must drop
@@ -227,7 +229,7 @@ def ring_1key(n):
         "  (:action take-key\n    :effect (and "
         + each(lambda i, r: f"(when (and (in {r}) (key {r})) (and (key-in-hand) (not (key {r}))))") + "))",
     ]
-    init = [f"(locked {r})" for r in rooms] + [f"(oneof (shut {r}) (not (shut {r})))" for r in rooms]
+    init = [f"(locked {r})" for r in rooms] + [f"(or (shut {r}) (not (shut {r})))" for r in rooms]
     init += [oneof([f"(in {r})" for r in rooms]), oneof([f"(key {r})" for r in rooms])]
     preds = ["(in ?r - room)", "(shut ?r - room)", "(locked ?r - room)", "(key ?r - room)", "(key-in-hand)"]
     goal = conj([f"(shut {r})" for r in rooms] + [f"(locked {r})" for r in rooms])
@@ -348,7 +350,7 @@ def comm(n):
     ]
     init = ["(now t0)"] + [f"(succ {stages[i]} {stages[i + 1]})" for i in range(n - 1)]
     for m, t in zip(packets, stages):
-        init += [f"(waiting {m})", f"(slot {m} {t})", f"(oneof (garbled {m}) (not (garbled {m})))"]
+        init += [f"(waiting {m})", f"(slot {m} {t})", f"(or (garbled {m}) (not (garbled {m})))"]
     preds = ["(now ?t - stage)", "(succ ?t ?u - stage)", "(slot ?m - packet ?t - stage)", "(waiting ?m - packet)",
              "(received ?m - packet)", "(garbled ?m - packet)", "(corrupt ?m - packet)", "(sound ?m - packet)"]
     return write_pddl("comm", [":strips", ":typing", ":conditional-effects"],
@@ -382,7 +384,7 @@ def sortnet(n):
                "    :precondition (under ?lo ?hi)\n"
                "    :effect (and (when (one ?lo) (one ?hi)) (when (not (one ?hi)) (not (one ?lo)))))"]
     init = [f"(under {wires[i]} {wires[j]})" for i in range(n) for j in range(i + 1, n)]
-    init += [f"(oneof (one {w}) (not (one {w})))" for w in wires]
+    init += [f"(or (one {w}) (not (one {w})))" for w in wires]
     goal = conj([f"(or (not (one {wires[i]})) (one {wires[i + 1]}))" for i in range(n - 1)])
     return write_pddl("sortnet", [":strips", ":typing", ":conditional-effects"], "wire", ["(under ?a ?b - wire)", "(one ?w - wire)"],
                       actions, " ".join(wires) + " - wire", init, goal)

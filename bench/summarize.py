@@ -19,7 +19,9 @@ solved within the limits, the best entry of each row in bold; then, for the
 configurations that ran, the sample method's rounds, samples and times per
 domain, the cost of confplan's plan reduction (confplan against
 confplan-noreduce), and the plan lengths of confplan's configurations against
-the shortest peer plan.
+the shortest peer plan (on the standard set and on the families), and with
+the peers on the families the largest size of each family that confplan and
+each peer solved.
 
 With --also, the records of all the folders are summarized together (runs made
 apart on the same instances and limits, such as one of the peers and a later
@@ -334,6 +336,8 @@ def write_summary(out, rows, header, merged=(), notes=()):
     lines += sample_table(rows)
     lines += reduction_tables(rows)
     lines += peer_lengths(rows)
+    lines += peer_lengths(rows, families=True)
+    lines += largest_sizes(rows)
     if notes:
         lines += ["", "Peers: " + "; ".join(notes)]
     with open(os.path.join(out, "summary.md"), "w") as f:
@@ -341,16 +345,18 @@ def write_summary(out, rows, header, merged=(), notes=()):
     return lines
 
 
-def peer_lengths(rows):
-    """Markdown lines: on the standard instances solved by a confplan configuration and by
-    a peer, the ratio of its plan length to the shortest peer plan (verified plans only),
-    one row per configuration that ran (confplan, confplan-anytime, confplan-noreduce)."""
+def peer_lengths(rows, families=False):
+    """Markdown lines: on the standard instances (or the families' instances) solved by a
+    confplan configuration and by a peer, the ratio of its plan length to the shortest peer
+    plan (verified plans only), one row per configuration that ran (confplan,
+    confplan-anytime, confplan-noreduce)."""
+    rows = [r for r in rows if generated(r["family"]) == families]
     if not any(r["planner"] in PEERS for r in rows):
         return []
     best = {}
     ours = defaultdict(dict)
     for r in rows:
-        if generated(r["family"]) or not solved(r) or not plan_verified(r) or r["plan_length"] == "":
+        if not solved(r) or not plan_verified(r) or r["plan_length"] == "":
             continue
         key = (r["family"], r["instance"])
         if r["planner"] in PEERS:
@@ -361,7 +367,7 @@ def peer_lengths(rows):
     if not ran:
         return []
     lines = ["", f"Plan length against the shortest validated peer plan ({', '.join(PEERS)}), "
-             "on the standard instances solved by both:", "",
+             f"on the {'families' if families else 'standard'} instances solved by both:", "",
              "| configuration | instances | median ratio | mean | shorter | equal | longer | above 1.5 |",
              "|---|---|---|---|---|---|---|---|"]
     above = []
@@ -379,6 +385,34 @@ def peer_lengths(rows):
         above += [f"- {c}: {fam}/{inst}: {mine[(fam, inst)]} against {best[(fam, inst)]}" for fam, inst in high]
     if above:
         lines += ["", "Above 1.5:"] + above
+    return lines
+
+
+def largest_sizes(rows):
+    """Markdown lines: per family, the largest size that confplan --jobs 2 and each peer
+    solved with a validated plan, and the ratio of confplan's to the larger of the peers'."""
+    rows = [r for r in rows if generated(r["family"])]
+    peers = [p for p in PEERS if any(r["planner"] == p for r in rows)]
+    if not peers or not any(config(r) == OURS for r in rows):
+        return []
+    largest = defaultdict(int)
+    tried = defaultdict(int)
+    for r in rows:
+        key = (r["family"], config(r))
+        if r["result"] != "skipped":
+            tried[key] = max(tried[key], r["size"])
+        if solved(r) and plan_verified(r):
+            largest[key] = max(largest[key], r["size"])
+    lines = ["", "Largest size solved with a validated plan, per family (0: none; in parentheses the "
+             "largest size it ran, not skipped), and confplan's against the larger of the peers':", "",
+             f"| family | {OURS} | " + " | ".join(peers) + " | ratio |",
+             "|---|---|" + "---|" * len(peers) + "---|"]
+    for fam in sorted({r["family"] for r in rows}):
+        ours = largest[(fam, OURS)]
+        theirs = max(largest[(fam, p)] for p in peers)
+        ratio = f"{ours / theirs:.2f}" if theirs else ("—" if not ours else "only ours")
+        cells = [f"{largest[(fam, c)]} ({tried[(fam, c)]})" for c in [OURS] + peers]
+        lines.append(f"| {fam[len('gen-'):]} | " + " | ".join(cells) + f" | {ratio} |")
     return lines
 
 
