@@ -55,6 +55,8 @@ PAIRS = [("approxplan -pc -c", "pddl2al+dnfplan", "standard"),
          ("pddl2al-full+dnfplan", "pddl2al+dnfplan", "standard"),
          ("confplan --jobs 2", "cff", "standard"),
          ("confplan --jobs 2", "t0", "standard"),
+         ("confplan --jobs 2", "cff", "families"),
+         ("confplan --jobs 2", "t0", "families"),
          ("confplan --jobs 2", "confplan --jobs 2 --no-reduce", "standard"),
          ("pddl2al-merged+dnfplan --search samples", "pddl2al-merged+dnfplan", "standard")]
 
@@ -625,7 +627,9 @@ def scatter_plots(out, rows):
         both = sorted(by[a].keys() & by[b].keys())
         if not both:
             continue
-        name = f"{slug(a)}-vs-{slug(b)}"
+        # A pair compared on both sets names the families' plots apart.
+        name = f"{slug(a)}-vs-{slug(b)}" + ("-families" if which == "families" and (a, b, "standard") in PAIRS
+                                           else "")
         times = [float(by[c][k]["wall_s"]) for k in both for c in (a, b) if solved(by[c][k])]
         if times:
             # An instance that one planner did not solve stands on the edge line.
