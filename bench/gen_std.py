@@ -408,7 +408,7 @@ FAMILIES = {
     "comm": (comm, [2, 3, 4, 5, 6, 8, 10, 12, 16, 20, 24, 32, 48, 64, 96, 128, 192, 256, 384, 512]),
     "cube-center": (lambda n: cube(n, False), ODD_SIZES),
     "cube-corners": (lambda n: cube(n, True), ODD_SIZES),
-    "sortnet": (sortnet, [2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16]),
+    "sortnet": (sortnet, [2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 20, 24, 28, 32, 40, 48]),
 }
 
 
