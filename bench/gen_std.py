@@ -390,8 +390,8 @@ def sortnet(n):
                       actions, " ".join(wires) + " - wire", init, goal)
 
 
-ODD_SIZES = [3, 5, 7, 9, 11, 15, 21, 31, 45, 63, 91, 127, 181, 255]
-TOUR_SIZES = [3, 4, 6, 8, 10, 12, 16, 20, 24, 32, 48, 64, 96, 128, 192, 256, 384]
+ODD_SIZES = [3, 5, 7, 9, 11, 15, 21, 31, 45, 63, 91, 127, 181, 255, 361, 511]
+TOUR_SIZES = [3, 4, 6, 8, 10, 12, 16, 20, 24, 32, 48, 64, 96, 128, 192, 256, 384, 512, 768]
 
 FAMILIES = {
     "dispose": (lambda n: dispose(n, math.ceil(n / 2), False), GRID_SIZES),
@@ -404,8 +404,8 @@ FAMILIES = {
     "uts-l": (lambda n: uts(n, "l"), TOUR_SIZES),
     "uts-r": (lambda n: uts(n, "r"), TOUR_SIZES),
     "uts-cycle": (lambda n: uts(n, "cycle"), TOUR_SIZES),
-    "coins": (coins, [2, 3, 4, 5, 6, 8, 10, 12, 16, 20, 24, 32, 48, 64, 96, 128]),
-    "comm": (comm, [2, 3, 4, 5, 6, 8, 10, 12, 16, 20, 24, 32, 48, 64, 96, 128, 192, 256, 384, 512]),
+    "coins": (coins, [2, 3, 4, 5, 6, 8, 10, 12, 16, 20, 24, 32, 48, 64, 96, 128, 192, 256]),
+    "comm": (comm, [2, 3, 4, 5, 6, 8, 10, 12, 16, 20, 24, 32, 48, 64, 96, 128, 192, 256, 384, 512, 768, 1024, 1536, 2048]),
     "cube-center": (lambda n: cube(n, False), ODD_SIZES),
     "cube-corners": (lambda n: cube(n, True), ODD_SIZES),
     "sortnet": (sortnet, [2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 20, 24, 28, 32, 40, 48]),
