@@ -405,9 +405,9 @@ FAMILIES = {
     "uts-r": (lambda n: uts(n, "r"), TOUR_SIZES),
     "uts-cycle": (lambda n: uts(n, "cycle"), TOUR_SIZES),
     "coins": (coins, [2, 3, 4, 5, 6, 8, 10, 12, 16, 20, 24, 32, 48, 64, 96, 128, 192, 256]),
-    "comm": (comm, [2, 3, 4, 5, 6, 8, 10, 12, 16, 20, 24, 32, 48, 64, 96, 128, 192, 256, 384, 512, 768, 1024, 1536, 2048]),
+    "comm": (comm, [2, 3, 4, 5, 6, 8, 10, 12, 16, 20, 24, 32, 48, 64, 96, 128, 192, 256, 384, 512, 768, 1024, 1536, 2048, 3072, 4096]),
     "cube-center": (lambda n: cube(n, False), ODD_SIZES),
-    "cube-corners": (lambda n: cube(n, True), ODD_SIZES),
+    "cube-corners": (lambda n: cube(n, True), ODD_SIZES + [723, 1023]),
     "sortnet": (sortnet, [2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 20, 24, 28, 32, 40, 48]),
 }
 
