@@ -120,7 +120,8 @@ void StageMachine::start_search(Run& run)
     if (run.optimal)
         args.insert(args.end(), {"--optimal", "--estimate", "lm-cut"});
     run.wide = m_state.programs.wide;
-    // The first search of the translation also bounds every plan from below,
+    // The translation of non-deterministic effects holds outcome laws. Else
+    // the first search of the translation also bounds every plan from below,
     // which decides how long the improvement phase looks for a shorter one.
     if (m_state.options.nondeterministic && method.input == Input::TRANSLATION)
         args.emplace_back("--nondeterministic");

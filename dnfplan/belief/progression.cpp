@@ -19,13 +19,22 @@ std::unique_ptr<CState> Progression::next_cstate(const CState* csin, const Actio
     return next;
 }
 
-StateSet* Progression::split_all(const CState* csin, const EffectList& effects)
+namespace {
+
+const Effect& effect_of(const Effect& e) { return e; }
+const Effect& effect_of(const Effect* e) { return *e; }
+
+}  // namespace
+
+template <class Effects>
+StateSet* Progression::split_all(const CState* csin, const Effects& effects)
 {
     StateSet* cs = &m_work_a;
     StateSet* csout = &m_work_b;
     *cs = *csin->get_states();
     csout->clear();
-    for (const Effect& e : effects) {
+    for (const auto& item : effects) {
+        const Effect& e = effect_of(item);
         if (!split_effect(cs, e, csout))
             continue;
         std::swap(cs, csout);
@@ -44,18 +53,22 @@ StateSet* Progression::split_all(const CState* csin, const EffectList& effects)
 std::unique_ptr<CState> Progression::next_by_outcomes(const CState* csin, const Action* act)
 {
     const std::vector<Action::Outcomes>& groups = act->get_outcomes();
-    std::vector<std::size_t> choice(groups.size(), 0);
+    std::vector<std::size_t>& choice = m_choice;
+    choice.assign(groups.size(), 0);
     m_union.clear();
     for (;;) {
-        m_chosen = *act->get_effects();
+        m_chosen.clear();
+        for (const Effect& e : *act->get_effects())
+            m_chosen.push_back(&e);
         for (std::size_t g = 0; g < groups.size(); ++g)
             if (!groups[g].empty())
-                m_chosen.insert(m_chosen.end(), groups[g][choice[g]].begin(), groups[g][choice[g]].end());
+                for (const Effect& e : groups[g][choice[g]])
+                    m_chosen.push_back(&e);
         StateSet* cs = split_all(csin, m_chosen);
-        CState part;
-        execute_effect(&part, cs);
+        m_part.get_states()->clear();
+        execute_effect(&m_part, cs);
         cs->clear();
-        m_union.insert(m_union.end(), part.get_states()->begin(), part.get_states()->end());
+        m_union.insert(m_union.end(), m_part.get_states()->begin(), m_part.get_states()->end());
         // The next choice, the last one-of counting fastest.
         std::size_t g = groups.size();
         while (g > 0 && (groups[g - 1].empty() || ++choice[g - 1] == groups[g - 1].size())) {

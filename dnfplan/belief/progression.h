@@ -35,9 +35,10 @@ public:
     std::unique_ptr<CState> next_cstate(const CState* csin, const Action* act);
 
 private:
-    // The members of csin split by these effects, their changes pending (one
-    // of the two scratch sets).
-    StateSet* split_all(const CState* csin, const EffectList& effects);
+    // The members of csin split by these effects (Effect values or
+    // pointers), their changes pending (one of the two scratch sets).
+    template <class Effects>
+    StateSet* split_all(const CState* csin, const Effects& effects);
     // The successor of csin under an action with outcomes.
     std::unique_ptr<CState> next_by_outcomes(const CState* csin, const Action* act);
     // Applies e to the members of cs into the empty csout. False (csout left
@@ -65,8 +66,10 @@ private:
     LiteralList m_open;           // open body literals of one member
     std::vector<State*> m_fresh;  // cases made by split_effect
     std::vector<State*> m_kept;   // results of execute_effect, put in order at the end
-    EffectList m_chosen;          // the effects of one choice of outcomes
-    std::vector<State*> m_union;  // the members of every choice
+    std::vector<std::size_t> m_choice;    // an outcome per one-of
+    std::vector<const Effect*> m_chosen;  // the effects of one choice of outcomes
+    CState m_part;                        // the successor under one choice
+    std::vector<State*> m_union;          // the members of every choice
 };
 
 }  // namespace dnf
