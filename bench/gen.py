@@ -210,6 +210,17 @@ def write(family, n, outdir):
     return base
 
 
+def write_pddl(families, family, n, outdir):
+    """Writes OUTDIR/FAMILY-N.pddl of a family whose maker returns the PDDL text
+    (the PDDL-only generators) and returns its path."""
+    make, _ = families[family]
+    os.makedirs(outdir, exist_ok=True)
+    path = os.path.join(outdir, f"{family}-{n}.pddl")
+    with open(path, "w") as f:
+        f.write(make(n))
+    return path
+
+
 def command_line(argv, families, write_one, usage, least=None):
     """FAMILY N OUTDIR: writes one instance and prints its path; --families lists the
     families with their sizes. Status 2 with the usage text otherwise."""

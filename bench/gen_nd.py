@@ -27,7 +27,6 @@ objects, declared as constants.
                   moves next to it or onto it (solvable: the cat walks along
                   the middle row to the right end).
 """
-import os
 import sys
 
 import gen
@@ -140,12 +139,7 @@ FAMILIES = {
 
 
 def write(family, n, outdir):
-    make, _ = FAMILIES[family]
-    os.makedirs(outdir, exist_ok=True)
-    path = os.path.join(outdir, f"{family}-{n}.pddl")
-    with open(path, "w") as f:
-        f.write(make(n))
-    return path
+    return gen.write_pddl(FAMILIES, family, n, outdir)
 
 
 def main(argv):

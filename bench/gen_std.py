@@ -48,7 +48,6 @@ precondition is negative: the forms that the peers of bench/run --peers read.
                   wires (a sorting network).
 """
 import math
-import os
 import random
 import sys
 
@@ -413,12 +412,7 @@ FAMILIES = {
 
 
 def write(family, n, outdir):
-    make, _ = FAMILIES[family]
-    os.makedirs(outdir, exist_ok=True)
-    path = os.path.join(outdir, f"{family}-{n}.pddl")
-    with open(path, "w") as f:
-        f.write(make(n))
-    return path
+    return gen.write_pddl(FAMILIES, family, n, outdir)
 
 
 def main(argv):
