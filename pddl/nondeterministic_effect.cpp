@@ -210,13 +210,17 @@ bool join_opposed_oneofs(std::vector<NondeterministicEffect>& effects, std::size
                         out.insert(deletes ? literal.substr(1) : literal);
         return out;
     };
-    auto opposed = [&](const NondeterministicEffect& a, const NondeterministicEffect& b) {
-        const std::set<std::string> adds_a = atoms(a, false), dels_a = atoms(a, true);
-        const std::set<std::string> adds_b = atoms(b, false), dels_b = atoms(b, true);
-        auto meet = [](const std::set<std::string>& x, const std::set<std::string>& y) {
-            return std::any_of(x.begin(), x.end(), [&](const std::string& s) { return y.count(s) != 0; });
-        };
-        return meet(adds_a, dels_b) || meet(dels_a, adds_b);
+    // The atoms each one-of adds and deletes, taken once.
+    std::vector<std::set<std::string>> adds, dels;
+    for (const NondeterministicEffect& e : effects) {
+        adds.push_back(atoms(e, false));
+        dels.push_back(atoms(e, true));
+    }
+    auto meet = [](const std::set<std::string>& x, const std::set<std::string>& y) {
+        return std::any_of(x.begin(), x.end(), [&](const std::string& s) { return y.count(s) != 0; });
+    };
+    auto opposed = [&](std::size_t a, std::size_t b) {
+        return meet(adds[a], dels[b]) || meet(dels[a], adds[b]);
     };
     std::vector<NondeterministicEffect> joined;
     std::vector<char> taken(effects.size(), 0);
@@ -228,7 +232,7 @@ bool join_opposed_oneofs(std::vector<NondeterministicEffect>& effects, std::size
         taken[i] = 1;
         for (std::size_t k = 0; k < part.size(); ++k)
             for (std::size_t j = i + 1; j < effects.size(); ++j)
-                if (!taken[j] && effects[j].m_action == effects[i].m_action && opposed(effects[part[k]], effects[j])) {
+                if (!taken[j] && effects[j].m_action == effects[i].m_action && opposed(part[k], j)) {
                     taken[j] = 1;
                     part.push_back(j);
                 }
