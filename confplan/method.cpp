@@ -15,7 +15,7 @@ const std::vector<Method>& methods()
 {
     using enum Input;
     using enum Program;
-    // name            weight complete keeps core bound  weight optimal input  program      arguments
+    // name            weight complete keeps core bound  weight optimal input  program      arguments, outcomes
     static const std::vector<Method> table = {
         {"exact",        2, true,  true,  false, false, false, TRANSLATION, DNFPLAN,    {"--preconditions-by-cases"}, true},
         {"tags",         2, false, false, true,  true,  false, TRANSLATION, DNFPLAN,    {"--search", "tags"}},

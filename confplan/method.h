@@ -83,7 +83,7 @@ struct Programs {
     bool find(std::string& missing);
     const std::string& path(Program program) const
     {
-        if (wide && !dnfplan_wide.empty() && !approxplan_wide.empty())
+        if (wide)
             return program == Program::DNFPLAN ? dnfplan_wide : approxplan_wide;
         return program == Program::DNFPLAN ? dnfplan : approxplan;
     }
